@@ -1,0 +1,15 @@
+#include "oshw.h"
+
+namespace mv {
+
+static soundupdatefn soundupdatehook = nullptr;
+
+void setsoundupdatehook(soundupdatefn hook) { soundupdatehook = hook; }
+
+void callsoundupdatehook()
+{
+    if (soundupdatehook)
+        soundupdatehook();
+}
+
+} // namespace mv

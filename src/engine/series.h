@@ -1,0 +1,66 @@
+// Level sets: the records that hold one set and each of its levels, and
+// the reader of the level set data file.
+#pragma once
+
+#include "fileio.h"
+
+#include <cstdint>
+
+namespace mv {
+
+// levelsetup.levelflags
+enum {
+    LF_PASSWORDSEEN = 0x01, // the player has reached the level
+    LF_REPLACEABLE = 0x02,  // the stored solution is bad; any new one replaces it
+    LF_SOLUTIONSEEN = 0x04, // used only while a solution file is read
+};
+
+// gameseries.seriesflags
+enum {
+    GSF_LOADED = 0x01,
+    GSF_DONTSAVE = 0x02,
+    GSF_NOSOLUTIONFILE = 0x04,
+    GSF_NOPASSWORDS = 0x08,
+    GSF_LYNXFIX = 0x10,
+};
+
+struct levelsetup {
+    int number;
+    int timelimit;    // seconds, 0 = none
+    int besttime;     // ticks of the stored solution, INT_MAX for none
+    int levelflags;
+    int levelsize;    // bytes of leveldata
+    int solutionsize; // bytes of solutiondata
+    uint8_t* leveldata;
+    uint8_t* solutiondata;
+    uint32_t levelhash;
+    const char* unsolvable; // note from the unsolvable list, or null
+    char title[256];
+    char password[256];
+};
+
+struct gameseries {
+    int count;
+    int allocated;
+    int lastlevel;
+    int ruleset;
+    int seriesflags;
+    levelsetup* levels;
+    fileinfo datafile;
+    char* datafilename;
+    fileinfo solutionfile;
+    char* usersolutionname;
+    int headerword;
+    int extraheadersize;
+    char listedname[256];
+    char name[256];
+    uint8_t extraheader[256];
+};
+
+int readseriesheader(gameseries* series);
+int readseriesfile(gameseries* series);
+
+// CRC-32/BZIP2 of a level record.
+uint32_t levelhash(const void* data, unsigned long size);
+
+} // namespace mv
