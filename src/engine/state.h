@@ -102,9 +102,11 @@ inline constexpr bool isanimation(int id) { return id >= Splash && id <= 0x7F; }
 // Directions: a 4-bit set.
 enum : uint8_t { NIL = 0, NORTH = 1, WEST = 2, SOUTH = 4, EAST = 8 };
 
+// Exactly one vertical and one horizontal bit: 3, 6, 9 or 12.
 inline constexpr bool isdiagonal(int d)
 {
-    return (d & (NORTH | SOUTH)) && (d & (WEST | EAST));
+    int v = d & (NORTH | SOUTH), h = d & (WEST | EAST);
+    return (v == NORTH || v == SOUTH) && (h == WEST || h == EAST);
 }
 inline constexpr int back(int d) { return ((d >> 2) | (d << 2)) & 15; }
 inline constexpr int left(int d) { return ((d << 1) | (d >> 3)) & 15; }
