@@ -102,9 +102,11 @@ inline constexpr bool isanimation(int id) { return id >= Splash && id <= 0x7F; }
 // Directions: a 4-bit set.
 enum : uint8_t { NIL = 0, NORTH = 1, WEST = 2, SOUTH = 4, EAST = 8 };
 
+// Exactly one vertical and one horizontal bit: 3, 6, 9 or 12.
 inline constexpr bool isdiagonal(int d)
 {
-    return (d & (NORTH | SOUTH)) && (d & (WEST | EAST));
+    int v = d & (NORTH | SOUTH), h = d & (WEST | EAST);
+    return (v == NORTH || v == SOUTH) && (h == WEST || h == EAST);
 }
 inline constexpr int back(int d) { return ((d >> 2) | (d << 2)) & 15; }
 inline constexpr int left(int d) { return ((d << 1) | (d >> 3)) & 15; }
@@ -115,7 +117,7 @@ inline constexpr int idxdir(int i) { return 1 << (i & 3); }
 // Change of map position for a direction value 0..8; 0 for NIL and diagonals.
 extern const int delta[9];
 // Diagnostic characters of the direction values 0..8.
-inline constexpr const char dirchars[] = "-^<?v???>";
+inline constexpr const char dirchars[] = "-^<?v??" "?>"; // split: no trigraph
 
 // The map: 32 x 32 cells, position y * 32 + x.
 constexpr int CXGRID = 32;
