@@ -1,7 +1,10 @@
 #include "encoding.h"
+#include "levelset_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -81,6 +84,37 @@ std::unique_ptr<Decoded> decode(const bytes& data)
     return d;
 }
 
+// Well-formed levels come from the level-set compiler; this is the record
+// of the set's first level.
+bytes compiledlevel(const std::string& leveltext)
+{
+    bytes file;
+    std::string error;
+    EXPECT_EQ(mv::compilelevelset("ruleset ms\n" + leveltext, "fixture", file, error), 1)
+        << error;
+    if (file.size() < 8)
+        return {};
+    size_t n = size_t(file[6] | file[7] << 8);
+    EXPECT_GE(file.size(), 8 + n);
+    return bytes(file.begin() + 8, file.begin() + long(std::min(file.size(), 8 + n)));
+}
+
+// A level whose layers are exactly these coded bytes.
+bytes levelwithlayers(const bytes& upper, const bytes& lower)
+{
+    auto hex = [](const bytes& b) {
+        std::string out;
+        char buf[4];
+        for (uint8_t v : b) {
+            std::snprintf(buf, sizeof buf, "%02X ", v);
+            out += buf;
+        }
+        return out;
+    };
+    return compiledlevel("level 1\nchips 0\npassword ABCD\ncreatures none\nupperbytes " + hex(upper)
+                         + "\nlowerbytes " + hex(lower) + "\n");
+}
+
 int topid(const Decoded& d, int pos) { return d.state->map[pos].top.id; }
 int bottomid(const Decoded& d, int pos) { return d.state->map[pos].bottom.id; }
 
@@ -153,7 +187,7 @@ TEST(Decoder, TileCodeTable)
     bytes codes;
     for (int c = 0; c < 0x70; ++c)
         codes.push_back(uint8_t(c));
-    auto d = decode(record(codes + bytes{0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00,
+    auto d = decode(levelwithlayers(codes + bytes{0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00,
                                          0xFF, 0xFF - 0x70 + 4, 0x00},
                            fulllayer(0x00)));
     ASSERT_EQ(d->result, 1);
@@ -236,33 +270,36 @@ TEST(Decoder, Layers)
              EXPECT_EQ(bottomid(d, 2), Empty);
              EXPECT_EQ(d.state->runflags, SF_UNKNOWNTILES);
          }},
-        // The count and tile of a marker in a layer's last bytes come from
-        // the length word after it: 05 00 for the upper layer (five Empty),
-        // and for the lower layer its own last byte FF and the F word's 00.
-        {"run markers in the last bytes of both layers", {0xFF, 0xFF, 0x01, 0xFF},
-         {0xFF, 0xFF, 0x0B, 0xFF, 0xFF},
-         "warning: level 1: 764 missing bytes in upper map layer\n"
-         "warning: level 1: 514 missing bytes in lower map layer\n",
-         [](const Decoded& d) {
-             EXPECT_EQ(countcells(d, true, Wall, 0, 255), 255);
-             EXPECT_EQ(countcells(d, true, Empty, 255, 260), 5);
-             EXPECT_EQ(countcells(d, true, Nothing, 260), MAPSIZE - 260);
-             EXPECT_EQ(countcells(d, false, Dirt, 0, 255), 255);
-             EXPECT_EQ(countcells(d, false, Empty, 255, 510), 255);
-             EXPECT_EQ(countcells(d, false, Nothing, 510), MAPSIZE - 510);
-         }},
         {"a run of count 0 writes nothing", bytes{0xFF, 0x00, 0x01} + empty, empty, "",
          [](const Decoded& d) { EXPECT_EQ(countcells(d, true, Empty), MAPSIZE); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto d = decode(record(c.upper, c.lower));
+        auto d = decode(levelwithlayers(c.upper, c.lower));
         EXPECT_EQ(d->result, 1);
         EXPECT_EQ(d->reports, c.reports);
         c.check(*d);
         for (const auto& sq : d->state->map)
             ASSERT_TRUE(sq.top.state == 0 && sq.bottom.state == 0);
     }
+}
+
+// The count and tile of a marker in a layer's last bytes come from the
+// length word after it: 05 00 for the upper layer (five Empty), and for the
+// lower layer its own last byte FF and the F word's low byte 00.
+TEST(Decoder, RunMarkerInALayersLastBytes)
+{
+    using namespace mv;
+    auto d = decode(record({0xFF, 0xFF, 0x01, 0xFF}, {0xFF, 0xFF, 0x0B, 0xFF, 0xFF}));
+    EXPECT_EQ(d->result, 1);
+    EXPECT_EQ(d->reports, "warning: level 1: 764 missing bytes in upper map layer\n"
+                          "warning: level 1: 514 missing bytes in lower map layer\n");
+    EXPECT_EQ(countcells(*d, true, Wall, 0, 255), 255);
+    EXPECT_EQ(countcells(*d, true, Empty, 255, 260), 5);
+    EXPECT_EQ(countcells(*d, true, Nothing, 260), MAPSIZE - 260);
+    EXPECT_EQ(countcells(*d, false, Dirt, 0, 255), 255);
+    EXPECT_EQ(countcells(*d, false, Empty, 255, 510), 255);
+    EXPECT_EQ(countcells(*d, false, Nothing, 510), MAPSIZE - 510);
 }
 
 TEST(Decoder, UnusableRecords)
@@ -282,8 +319,8 @@ TEST(Decoder, UnusableRecords)
     } cases[] = {
         {"no data", {}, 0},
         {"nine bytes", bytes(good.begin(), good.begin() + 9), 1},
-        {"level number 0", record(empty, empty, {}, 0, 0, -1, 0), 0},
-        {"map detail 2", record(empty, empty, {}, 0, 2), 1},
+        {"level number 0", compiledlevel("level 0\n"), 0},
+        {"map detail 2", compiledlevel("level 1\ndetail 2\n"), 1},
         {"map detail 256", record(empty, empty, {}, 0, 256), 1},
         {"upper layer runs past the record", withword(good, 8, 0x7FFF), 1},
         {"upper layer leaves one byte of the next length",
@@ -342,30 +379,68 @@ TEST(Decoder, RecordsThatEndEarlyStillLoad)
     }
 }
 
+TEST(Decoder, CompiledLevel)
+{
+    using namespace mv;
+    auto d = decode(compiledlevel("level 3\n"
+                                  "map\n"
+                                  "#######\n"
+                                  "#@ c E#\n"
+                                  "# O- t#\n"
+                                  "#######\n"
+                                  "end\n"
+                                  "lower\n"
+                                  "\n"
+                                  "  =\n"
+                                  "end\n"
+                                  "legend t Tank_East\n"
+                                  "traps 3,2->1,1\n"
+                                  "hint Push the block.\n"));
+    ASSERT_EQ(d->result, 1);
+    EXPECT_EQ(d->reports, "");
+    EXPECT_EQ(topid(*d, 0), Wall);
+    EXPECT_EQ(topid(*d, 32 + 1), Lumo + 2);
+    EXPECT_EQ(topid(*d, 32 + 2), Empty);
+    EXPECT_EQ(topid(*d, 32 + 3), ICZiza);
+    EXPECT_EQ(topid(*d, 32 + 5), Exit);
+    EXPECT_EQ(topid(*d, 64 + 2), Block_Static);
+    EXPECT_EQ(topid(*d, 64 + 3), BrownButton);
+    EXPECT_EQ(topid(*d, 64 + 5), Tank + 3);
+    EXPECT_EQ(topid(*d, 7), Empty);
+    EXPECT_EQ(bottomid(*d, 32 + 2), Ice);
+    EXPECT_EQ(countcells(*d, false, Empty), MAPSIZE - 1);
+    EXPECT_EQ(d->state->chipsneeded, 1);
+    ASSERT_EQ(d->state->trapcount, 1);
+    EXPECT_EQ(d->state->traps[0].from, 2 * 32 + 3);
+    EXPECT_EQ(d->state->traps[0].to, 32 + 1);
+    ASSERT_EQ(d->state->crlistcount, 1);
+    EXPECT_EQ(d->state->crlist[0], 2 * 32 + 5);
+    EXPECT_STREQ(d->state->hintmessage, "Push the block.");
+    EXPECT_EQ(d->state->runflags, 0);
+}
+
 TEST(Decoder, OptionalFields)
 {
     using namespace mv;
-    const bytes empty = fulllayer(0x00);
     const int nopos = NOPOS;
     struct Case {
         const char* name;
-        bytes fields;
+        std::string directives;
         std::string reports;
         std::function<void(const gamestate&)> check;
     } cases[] = {
         {"field 4 of 25 bytes",
-         field(4, {40, 0, 3, 0, 5, 0, 6, 0, 0, 0, 1, 0, 2, 0, 31, 0, 31, 0, 0, 0, 9, 9, 9, 9, 9}),
+         "field 4 28 00 03 00 05 00 06 00 00 00 01 00 02 00 1F 00 1F 00 00 00 09 09 09 09 09\n",
          "warning: level 1: ignoring 5 extra bytes at end of field 4\n",
          [=](const gamestate& s) {
              ASSERT_EQ(s.trapcount, 2);
-             EXPECT_EQ(s.traps[0].from, nopos);
+             EXPECT_EQ(s.traps[0].from, nopos); // button x 40
              EXPECT_EQ(s.traps[0].to, 6 * 32 + 5);
              EXPECT_EQ(s.traps[1].from, 2 * 32 + 1);
              EXPECT_EQ(s.traps[1].to, 1023);
          }},
-        // Bytes 1, 3, 5 and 7 of an entry are not coordinates' high bytes.
-        {"field 5 of 17 bytes",
-         field(5, {0, 7, 0, 7, 31, 7, 32, 7, 3, 0, 200, 0, 4, 0, 5, 0, 1}),
+        // Bytes 1, 3, 5 and 7 of an entry are not high bytes of the coordinates.
+        {"field 5 of 17 bytes", "field 5 00 07 00 07 1F 07 20 07 03 00 C8 00 04 00 05 00 01\n",
          "warning: level 1: ignoring 1 extra bytes at end of field 5\n",
          [=](const gamestate& s) {
              ASSERT_EQ(s.clonercount, 2);
@@ -374,7 +449,15 @@ TEST(Decoder, OptionalFields)
              EXPECT_EQ(s.cloners[1].from, nopos);
              EXPECT_EQ(s.cloners[1].to, 5 * 32 + 4);
          }},
-        {"field 10 of 7 bytes", field(10, {3, 4, 32, 0, 31, 31, 7}),
+        {"clone machines", "clones 1,2->3,4 31,31->0,0\n", "",
+         [](const gamestate& s) {
+             ASSERT_EQ(s.clonercount, 2);
+             EXPECT_EQ(s.cloners[0].from, 2 * 32 + 1);
+             EXPECT_EQ(s.cloners[0].to, 4 * 32 + 3);
+             EXPECT_EQ(s.cloners[1].from, 1023);
+             EXPECT_EQ(s.cloners[1].to, 0);
+         }},
+        {"field 10 of 7 bytes", "field 10 03 04 20 00 1F 1F 07\n",
          "warning: level 1: ignoring extra byte at end of field 10\n",
          [=](const gamestate& s) {
              ASSERT_EQ(s.crlistcount, 3);
@@ -382,39 +465,41 @@ TEST(Decoder, OptionalFields)
              EXPECT_EQ(s.crlist[1], nopos);
              EXPECT_EQ(s.crlist[2], 1023);
          }},
-        {"y above 31 has no position", field(10, {0, 32, 31, 255}), "",
+        {"y above 31 has no position", "creatures 0,32 31,255\ntraps 1,40->2,2\n", "",
          [=](const gamestate& s) {
              ASSERT_EQ(s.crlistcount, 2);
              EXPECT_EQ(s.crlist[0], nopos);
              EXPECT_EQ(s.crlist[1], nopos);
+             ASSERT_EQ(s.trapcount, 1);
+             EXPECT_EQ(s.traps[0].from, nopos);
+             EXPECT_EQ(s.traps[0].to, 2 * 32 + 2);
          }},
-        {"field 2 of 1 byte", field(2, {9}),
-         "warning: level 1: ignoring field 2 data of size 1\n",
+        {"field 2 of 1 byte", "field 2 09\n", "warning: level 1: ignoring field 2 data of size 1\n",
          [](const gamestate& s) { EXPECT_EQ(s.chipsneeded, 7); }},
-        {"field 2 replaces the chips count", field(2, {0x34, 0x12, 0x99}), "",
+        {"field 2 replaces the chips count", "field 2 34 12 99\n", "",
          [](const gamestate& s) { EXPECT_EQ(s.chipsneeded, 0x1234); }},
-        {"hint", field(7, {'G', 'o', ' ', 'n', 'o', 'r', 't', 'h'}), "",
-         [](const gamestate& s) { EXPECT_STREQ(s.hintmessage, "Go north"); }},
-        {"hint of 255 bytes", field(7, repeat(255, 'h')), "",
+        {"hint of 254 characters", "hint " + std::string(254, 'h') + "\n", "",
          [](const gamestate& s) {
-             EXPECT_EQ(std::string(s.hintmessage), std::string(255, 'h'));
+             EXPECT_EQ(std::string(s.hintmessage), std::string(254, 'h'));
+         }},
+        {"hint of 255 bytes without a zero", "field 7 " + std::string(510, 'A') + "\n", "",
+         [](const gamestate& s) {
+             EXPECT_EQ(std::string(s.hintmessage), std::string(255, '\xAA'));
          }},
         {"fields this decoder leaves to the level set",
-         field(1, {10, 0}) + field(3, {'T', 0}) + field(6, {0xD9, 0xD9, 0xD9, 0xD9, 0}) +
-             field(8, {'A', 'B', 'C', 'D'}),
-         "",
+         "time 10\ntitle T\nfield 1 05 00\nfield 8 41 42 43 44\n", "",
          [](const gamestate& s) {
              EXPECT_EQ(s.chipsneeded, 7);
              EXPECT_STREQ(s.hintmessage, "");
          }},
-        {"unrecognized fields", field(0, {}) + field(9, {1, 2, 3}) + field(255, {1}),
+        {"unrecognized fields", "field 0\nfield 9 01 02 03\nfield 255 01\n",
          "warning: level 1: ignoring unrecognized field 0 (0 bytes)\n"
          "warning: level 1: ignoring unrecognized field 9 (3 bytes)\n"
          "warning: level 1: ignoring unrecognized field 255 (1 bytes)\n",
          [](const gamestate&) {}},
         {"a later field replaces an earlier one",
-         field(10, {1, 1, 2, 2, 3, 3}) + field(10, {4, 0}) + field(7, {'a', 'b', 'c'}) +
-             field(4, repeat(20, 0)) + field(4, {}) + field(7, {'d'}),
+         "traps 1,1->2,2 3,3->4,4\ntraps\n"
+         "creatures 1,1 2,2 3,3\ncreatures 4,0\nhint abc\nhint d\n",
          "",
          [](const gamestate& s) {
              ASSERT_EQ(s.crlistcount, 1);
@@ -422,28 +507,43 @@ TEST(Decoder, OptionalFields)
              EXPECT_STREQ(s.hintmessage, "d");
              EXPECT_EQ(s.trapcount, 0);
          }},
-        // An empty field in the record's last two bytes has no content start
-        // before the record's end, so it is not read at all.
-        {"empty field at the record's end", field(10, {5, 0}) + field(9, {}), "",
-         [](const gamestate& s) { EXPECT_EQ(s.crlistcount, 1); }},
-        {"a field that runs past the record is cut", bytes{10, 8, 1, 0, 2, 0}, "",
-         [](const gamestate& s) {
-             ASSERT_EQ(s.crlistcount, 2);
-             EXPECT_EQ(s.crlist[0], 1);
-             EXPECT_EQ(s.crlist[1], 2);
-         }},
-        {"a field cut to an odd length", bytes{10, 200, 1, 2, 3},
-         "warning: level 1: ignoring extra byte at end of field 10\n",
-         [](const gamestate& s) { EXPECT_EQ(s.crlistcount, 1); }},
-        {"unrecognized field cut at the record's end", bytes{9, 200, 1, 2, 3},
-         "warning: level 1: ignoring unrecognized field 9 (3 bytes)\n", [](const gamestate&) {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto d = decode(record(empty, empty, c.fields, 7));
+        auto d = decode(compiledlevel("level 1\nchips 7\npassword ABCD\n" + c.directives));
         EXPECT_EQ(d->result, 1);
         EXPECT_EQ(d->reports, c.reports);
         c.check(*d->state);
+    }
+}
+
+// Fields in the record's last bytes that the compiler would not write.
+TEST(Decoder, FieldsAtTheRecordsEnd)
+{
+    using namespace mv;
+    const bytes empty = fulllayer(0x00);
+    struct Case {
+        const char* name;
+        bytes fields;
+        std::string reports;
+        int crlistcount;
+    } cases[] = {
+        // An empty field in the last two bytes has no content start before
+        // the record's end, so it is not read at all.
+        {"empty field in the last two bytes", field(10, {5, 0}) + field(9, {}), "", 1},
+        {"a field that runs past the record is cut", bytes{10, 8, 1, 0, 2, 0}, "", 2},
+        {"a field cut to an odd length", bytes{10, 200, 1, 2, 3},
+         "warning: level 1: ignoring extra byte at end of field 10\n", 1},
+        {"unrecognized field cut at the record's end", bytes{9, 200, 1, 2, 3},
+         "warning: level 1: ignoring unrecognized field 9 (3 bytes)\n", 0},
+        {"a type byte alone", field(10, {5, 0}) + bytes{10}, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = decode(record(empty, empty, c.fields));
+        EXPECT_EQ(d->result, 1);
+        EXPECT_EQ(d->reports, c.reports);
+        EXPECT_EQ(d->state->crlistcount, c.crlistcount);
     }
 }
 
