@@ -270,6 +270,13 @@ TEST(Decoder, Layers)
              EXPECT_EQ(bottomid(d, 2), Empty);
              EXPECT_EQ(d.state->runflags, SF_UNKNOWNTILES);
          }},
+        // The code is mapped before the count is looked at.
+        {"an unknown code in a run of 0 still marks the level", bytes{0xFF, 0x00, 0x70} + empty,
+         empty, "",
+         [](const Decoded& d) {
+             EXPECT_EQ(countcells(d, true, Empty), MAPSIZE);
+             EXPECT_EQ(d.state->runflags, SF_UNKNOWNTILES);
+         }},
         {"a run of count 0 writes nothing", bytes{0xFF, 0x00, 0x01} + empty, empty, "",
          [](const Decoded& d) { EXPECT_EQ(countcells(d, true, Empty), MAPSIZE); }},
     };
