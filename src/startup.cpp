@@ -186,7 +186,8 @@ struct dirslot {
     const char* toolong; // error when the option's value does not fit
 };
 
-// In the order the buffers are filled.
+// In the order the buffers are filled. The -L and -D texts name other
+// letters than their options; they are kept word for word.
 const dirslot slots[4] = {
     {&resdir, "res", "Resource (-R) directory name is too long; using default value instead"},
     {&seriesdir, "sets", "Data (-D) directory name is too long; using default value instead"},

@@ -38,8 +38,8 @@ const char* const usagecells[] = {
 // Our own code is under the MIT licence; the text is that of LICENSE.
 const char* const versioncells[] = {
     "1-Morvane2X", "1-version 1.3.0",
-    "1-", "1-Copyright (c) 2026 The Morvane2X developers",
     "1-License:", "1-MIT License",
+    "1-", "1-Copyright (c) 2026 The Morvane2X developers",
     "1-", "1!Permission is hereby granted, free of charge, to any person obtaining a copy "
           "of this software and associated documentation files (the \"Software\"), to deal "
           "in the Software without restriction, including without limitation the rights "
