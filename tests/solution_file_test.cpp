@@ -69,8 +69,10 @@ struct SolutionFile {
 Bytes levelrecord(int number, const char* password, int time = -1, const Bytes& moves = {0xAD})
 {
     Bytes r;
+    r.reserve(16 + moves.size());
     put16(r, uint32_t(number));
-    r.insert(r.end(), password, password + 4);
+    for (int i = 0; i < 4; ++i)
+        r.push_back(uint8_t(password[i]));
     if (time < 0)
         return r;
     r.push_back(0);    // flags
@@ -579,8 +581,9 @@ TEST_F(SolutionFiles, LoadSolutionSetName)
         char buffer[256 + 8];
         std::memset(buffer, '#', sizeof buffer);
         EXPECT_EQ(mv::loadsolutionsetname("some.mvs", buffer), c.result) << c.name;
-        if (c.result > 0)
+        if (c.result > 0) {
             EXPECT_EQ(std::string(buffer), c.setname) << c.name;
+        }
         for (size_t i = 256; i < sizeof buffer; ++i)
             EXPECT_EQ(buffer[i], '#') << c.name;
     }
