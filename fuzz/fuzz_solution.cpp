@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mv::gameseries series{};
     series.count = series.allocated = count;
     series.levels = levels;
-    series.ruleset = size && (data[0] & 1) ? mv::Ruleset_Lynx : mv::Ruleset_MS;
+    // The file's own ruleset byte picks the set's, so most inputs pass the check.
+    series.ruleset = size > 4 && data[4] == 1 ? mv::Ruleset_Lynx : mv::Ruleset_MS;
     std::strcpy(series.listedname, "levels.dat");
     std::strcpy(series.name, "levels");
 
