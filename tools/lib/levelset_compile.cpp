@@ -259,6 +259,9 @@ class parser {
         if (bytes.size() > 255)
             fail(line, "field " + std::to_string(type) + " holds " + std::to_string(bytes.size()) +
                            " bytes, at most 255");
+        // A password or creature list given in any form replaces the default.
+        lv.haspassword = lv.haspassword || type == FIELD_PASSWORD;
+        lv.hascreatures = lv.hascreatures || type == FIELD_CREATURES;
         lv.fields.emplace_back(type, std::move(bytes));
     }
 

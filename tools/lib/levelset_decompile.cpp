@@ -335,6 +335,13 @@ int decompilelevelset(const std::vector<uint8_t>& data, std::string& out, std::s
     return 1;
 }
 
+int writelevelset(const std::string& text, const std::string& outpath, std::string& error)
+{
+    std::vector<uint8_t> data;
+    return compilelevelset(text, outpath, data, error) &&
+           writefile(outpath, data.data(), data.size(), error);
+}
+
 int compilelevelsetfile(const std::string& inpath, const std::string& outpath, std::string& error)
 {
     std::string text;

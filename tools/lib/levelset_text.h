@@ -18,7 +18,10 @@ int compilelevelset(const std::string& text, const std::string& name, std::vecto
 // same bytes. Returns 0 with error set when the bytes have no valid header.
 int decompilelevelset(const std::vector<uint8_t>& data, std::string& out, std::string& error);
 
-// File wrappers used by the tool and by tests: read, convert, write.
+// Compiles text straight to a data file (the usual way tests make fixtures).
+int writelevelset(const std::string& text, const std::string& outpath, std::string& error);
+
+// File wrappers used by the tool: read, convert, write.
 int compilelevelsetfile(const std::string& inpath, const std::string& outpath,
                         std::string& error);
 int decompilelevelsetfile(const std::string& inpath, const std::string& outpath,
