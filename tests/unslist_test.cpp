@@ -1,4 +1,4 @@
-#include "dirs.h"
+#include "settings.h"
 #include "levelset_text.h"
 #include "series.h"
 #include "testdir.h"
