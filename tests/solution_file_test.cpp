@@ -1,5 +1,6 @@
 #include "settings.h"
 #include "solution.h"
+#include "startup.h"
 
 #include <gtest/gtest.h>
 
@@ -589,4 +590,38 @@ TEST_F(SolutionFiles, LoadSolutionSetName)
     }
     char buffer[256];
     EXPECT_EQ(mv::loadsolutionsetname("missing.mvs", buffer), -1);
+}
+
+// The main flow's name check: a data file name that is a solution file in
+// the save directory becomes the solution file name, its set the data file.
+TEST_F(SolutionFiles, NameCheckTurnsASolutionFileNameIntoItsSet)
+{
+    writefile(dir / "mine.mvs", SolutionFile().setname("pack.dat").bytes);
+    writefile(dir / "plain.dat", {0xAC, 0xAA, 0x02, 0x00, 0x01, 0x00});
+    writefile(dir / "nameless.mvs", SolutionFile().record(levelrecord(1, "AAAA")).bytes);
+    struct Case {
+        const char* given;
+        const char* savename; // given
+        std::string filename, savefilename;
+    } cases[] = {
+        {"mine.mvs", nullptr, "pack.dat", "mine.mvs"},
+        {"plain.dat", nullptr, "plain.dat", "(none)"},
+        {"nameless.mvs", nullptr, "nameless.mvs", "(none)"},
+        {"absent.mvs", nullptr, "absent.mvs", "(none)"},
+        {"mine.mvs", "other.mvs", "mine.mvs", "other.mvs"},
+    };
+    for (const auto& c : cases) {
+        mv::startupdata start{};
+        start.filename = mv::getpathbuffer();
+        std::strcpy(start.filename, c.given);
+        if (c.savename) {
+            start.savefilename = mv::getpathbuffer();
+            std::strcpy(start.savefilename, c.savename);
+        }
+        mv::checknames(&start);
+        EXPECT_EQ(std::string(start.filename), c.filename) << c.given;
+        EXPECT_EQ(std::string(start.savefilename ? start.savefilename : "(none)"), c.savefilename)
+            << c.given;
+        mv::freestartupdata(&start);
+    }
 }
