@@ -117,7 +117,7 @@ inline constexpr int idxdir(int i) { return 1 << (i & 3); }
 // Change of map position for a direction value 0..8; 0 for NIL and diagonals.
 extern const int delta[9];
 // Diagnostic characters of the direction values 0..8.
-inline constexpr const char dirchars[] = "-^<?v???>";
+inline constexpr const char dirchars[] = "-^<?v??" "?>"; // split: no trigraph
 
 // The map: 32 x 32 cells, position y * 32 + x.
 constexpr int CXGRID = 32;
