@@ -1,5 +1,8 @@
-// The game state driver: owns the one game state and the active ruleset.
+// The game state driver: owns the one game state and the active ruleset,
+// and is the only way a level is started, advanced, ended and recorded.
 #pragma once
+
+#include "state.h"
 
 namespace mv {
 
@@ -9,5 +12,38 @@ extern int mudsucking;
 
 void setpedanticmode();
 int setmudsuckingfactor(int n);
+
+// The one game state of the program.
+gamestate* getgamestate();
+// The active ruleset's logic record, or null when none is active.
+logicinterface* getlogic();
+
+// Platform hook point: after a ruleset has started, the platform sets its
+// input style and tick length, loads its resources and creates the game
+// display. Returns 1 on success; 0 makes the driver end the process.
+// Headless programs install none, which counts as success.
+using rulesetplatformfn = int (*)(int ruleset);
+void setrulesetplatformhook(rulesetplatformfn hook);
+
+// Makes ruleset the active one (Ruleset_None deactivates); 1 or 0.
+int setrulesetbehavior(int ruleset);
+// Prepares the game state for one run of level under ruleset; the ruleset's
+// initgame result, or 0 when the level cannot be decoded.
+int initgamestate(levelsetup* level, int ruleset);
+// One tick of play at the given tick number (the live game passes the
+// timer's count): 0 go on, >0 completed, <0 lost.
+int doturnat(int command, int tick);
+// Clears the tick's sound requests.
+int quitgamestate();
+// Ends the run: the ruleset releases its per-level storage.
+void endgamestate();
+// Deactivates the ruleset and frees the recorded moves.
+void shutdowngamestate();
+int setstepping(int stepping, int display);
+// Whether the level has a stored solution.
+int hassolution(const levelsetup* level);
+
+// The last tick whose move a recorded move can hold.
+constexpr int MAXRECORDABLETICK = 8388606;
 
 } // namespace mv

@@ -1,0 +1,61 @@
+#include "run.h"
+
+#include "play.h"
+#include "random.h"
+
+namespace mv {
+
+runoutcome runlevel(levelsetup* level, int ruleset, const runsettings& settings,
+                    const std::vector<scriptmove>& moves, const tickobserver& observer)
+{
+    // The run's generator starts at the program-wide value, so set that first.
+    setprngvalue(settings.seed & 0x7FFFFFFF);
+    gamestate* state = getgamestate();
+    if (!initgamestate(level, ruleset)) {
+        endgamestate();
+        return {RUN_UNPLAYABLE, state->currenttime, state->currenttime + state->tickadjust};
+    }
+    state->stepping = int8_t(settings.stepping);
+    state->initrndslidedir = uint8_t(settings.initrndslidedir);
+
+    int lasttick = settings.lasttick;
+    if (lasttick < 0)
+        lasttick = state->timelimit ? state->timelimit : RUN_DEFAULTTICKS;
+
+    runoutcome out{RUN_UNFINISHED, -1, -1};
+    std::size_t next = 0;
+    for (int tick = 0; tick <= lasttick; ++tick) {
+        int command = CMD_NONE;
+        while (next < moves.size() && moves[next].tick < tick)
+            ++next;
+        if (next < moves.size() && moves[next].tick == tick)
+            command = moves[next].move;
+        int r = doturnat(command, tick);
+        if (observer)
+            observer(*state);
+        if (r) {
+            out.result = r > 0 ? RUN_COMPLETED : RUN_LOST;
+            break;
+        }
+    }
+    out.finaltick = state->currenttime;
+    out.elapsed = state->currenttime + state->tickadjust;
+    endgamestate();
+    return out;
+}
+
+const char* runresultname(int result)
+{
+    switch (result) {
+    case RUN_COMPLETED:
+        return "completed";
+    case RUN_LOST:
+        return "lost";
+    case RUN_UNPLAYABLE:
+        return "unplayable";
+    default:
+        return "unfinished";
+    }
+}
+
+} // namespace mv
