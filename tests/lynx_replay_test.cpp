@@ -25,7 +25,7 @@ constexpr int ballW = C_Ball + D_W, ballS = C_Ball + D_S, ballE = C_Ball + D_E;
 
 struct probe {
     int tick;
-    std::string what; // "list", "at X Y", "floor X Y", "sounds", "keys", "moves", "count"
+    std::string what; // "list", "at X Y", "floor X Y", "sounds", "runflags", "keys", "moves", "count"
     std::string expected;
 };
 
@@ -74,6 +74,8 @@ std::string describe(const mv::gamestate& s, const std::string& what)
         out << buf;
     } else if (kind == "sounds") {
         out << std::hex << std::uppercase << s.soundeffects;
+    } else if (kind == "runflags") {
+        out << std::hex << std::uppercase << s.runflags;
     } else if (kind == "keys") {
         out << s.keys[0] << ' ' << s.keys[1] << ' ' << s.keys[2] << ' ' << s.keys[3];
     } else if (kind == "moves") {
@@ -100,12 +102,13 @@ std::vector<scriptmove> held(int dir, int first, int last)
 
 std::vector<scriptmove> script(std::initializer_list<scriptmove> moves) { return moves; }
 
-mv::runsettings until(int lasttick, int stepping = 0, int seed = 0)
+mv::runsettings until(int lasttick, int stepping = 0, int seed = 0, int slide = mv::NORTH)
 {
     mv::runsettings s;
     s.lasttick = lasttick;
     s.stepping = stepping;
     s.seed = seed;
+    s.initrndslidedir = slide;
     return s;
 }
 
@@ -371,6 +374,23 @@ const std::vector<replaycase>& cases()
           {{'b', ballE}}, 0, 0, {}, {{2, 1, 2, 3}}},
          script({{0, E}}), until(3), true, "unfinished at tick 3, time 3",
          {{3, "list", "40>0 (2 1), 4C>6 (5 2), 4C>0 (2 3), 4C>0 (4 2)"}}},
+        // The hint shows once the hero stands still on the button.
+        {"hint_when_at_rest", {rows({"####", "#@h#", "####"})}, script({{0, E}}), until(3), false,
+         "unfinished at tick 3, time 3", {{2, "runflags", "0"}, {3, "runflags", "8"}}},
+        // A random force floor turns clockwise before it pushes: from the
+        // initial north it pushes east, from south it pushes west.
+        {"random_slide_from_north", {rows({"#####", "#.?.#", "#.@.#", "#####"})}, script({{0, N}}), until(2, 0, 0, N),
+         false, "unfinished at tick 2, time 2", {{1, "list", "40^0 (2 1)"}, {2, "list", "40>6 (3 1)"}}},
+        {"random_slide_from_south", {rows({"#####", "#.?.#", "#.@.#", "#####"})}, script({{0, N}}), until(2, 0, 0, S),
+         false, "unfinished at tick 2, time 2", {{2, "list", "40<6 (1 1)"}}},
+        // Walking against a force floor is refused; across it is not.
+        {"force_floor_against", {rows({"#####", "#.^.#", "#.@.#", "#####"}), rows({".....", ".....", "..v..", "....."})},
+         script({{0, N}}), until(1), false, "unfinished at tick 1, time 1", {{0, "list", "70^0 (2 2)"}}},
+        {"force_floor_across", {rows({"#####", "#.^.#", "#.@.#", "#####"}), rows({".....", ".....", "..v..", "....."})},
+         script({{0, E}}), until(1), false, "unfinished at tick 1, time 1", {{0, "list", "40>6 (3 2)"}}},
+        // The hero with force boots walks over force floors at normal speed.
+        {"force_boots", {rows({"######", "#@b>E#", "######"}), {}, {{'b', C_BootsForce}}}, held(E, 0, 20), {}, false,
+         "completed at tick 24, time 12", {{7, "list", "40>0 (3 1)"}}},
         // 255 red keys by cheating, then one more picked up at tick 258: a
         // 16-bit count normally, wrapping to 0 in pedantic mode.
         {"key_count_normal", {rows({"#####", "#@K.#", "#####"})}, cheatkeys(), until(258), false,
