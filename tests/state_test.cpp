@@ -42,7 +42,7 @@ TEST(Directions, IndexDeltaAndCharacters)
         EXPECT_EQ(delta[d], deltas[d]) << d;
     for (int d = 0; d <= 15; ++d)
         EXPECT_EQ(isdiagonal(d), d == 3 || d == 6 || d == 9 || d == 12) << d;
-    EXPECT_STREQ(dirchars, "-^<?v???>");
+    EXPECT_STREQ(dirchars, "-^<?v\?\?\?>");
     EXPECT_EQ(dirchars[NORTH], '^');
     EXPECT_EQ(dirchars[WEST], '<');
     EXPECT_EQ(dirchars[SOUTH], 'v');

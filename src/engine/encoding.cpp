@@ -114,7 +114,9 @@ void expandlayer(gamestate* state, int number, const uint8_t* data, int start, i
         } else {
             j += 1;
         }
-        uint8_t id = n ? filetile(code, state) : Nothing;
+        // Mapped before the count is looked at: an unknown code in an
+        // empty run still marks the level.
+        const uint8_t id = filetile(code, state);
         for (; n > 0 && c < MAPSIZE; --n, ++c) {
             layertile& t = upper ? state->map[c].top : state->map[c].bottom;
             t.id = id;

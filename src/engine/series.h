@@ -59,6 +59,8 @@ struct gameseries {
 
 int readseriesheader(gameseries* series);
 int readseriesfile(gameseries* series);
+// Releases a loaded set and returns the record to its cleared state.
+void freeseriesdata(gameseries* series);
 
 // CRC-32/BZIP2 of a level record.
 uint32_t levelhash(const void* data, unsigned long size);

@@ -1,0 +1,729 @@
+// MS ruleset: move legality, block pushing, the one-step mover, floors,
+// teleports, buttons, bear traps and clone machines.
+#include "mslogic.h"
+
+#include "err.h"
+
+#include <initializer_list>
+
+namespace {
+constexpr const char* errmodule = "mslogic";
+}
+
+namespace mv::ms {
+
+namespace {
+
+// Directions in which each class may enter a tile: hero, block, creature.
+struct movelaw {
+    uint8_t hero, block, creature;
+};
+constexpr uint8_t ALL = NORTH | WEST | SOUTH | EAST;
+constexpr uint8_t N = NORTH, W = WEST, S = SOUTH, E = EAST;
+
+constexpr movelaw movelaws[0x40] = {
+    {0, 0, 0},                         // Nothing
+    {ALL, ALL, ALL},                   // Empty
+    {ALL, ALL, ALL},                   // ForceFloor_North
+    {ALL, ALL, ALL},                   // ForceFloor_West
+    {ALL, ALL, ALL},                   // ForceFloor_South
+    {ALL, ALL, ALL},                   // ForceFloor_East
+    {ALL, ALL, 0},                     // ForceFloor_Random
+    {ALL, ALL, ALL},                   // Ice
+    {S | E, S | E, S | E},             // IceCorner_SouthEast
+    {W | S, W | S, W | S},             // IceCorner_SouthWest
+    {N | E, N | E, N | E},             // IceCorner_NorthEast
+    {N | W, N | W, N | W},             // IceCorner_NorthWest
+    {ALL, ALL, 0},                     // Gravel
+    {ALL, 0, 0},                       // Dirt
+    {ALL, ALL, ALL},                   // Water
+    {ALL, ALL, ALL},                   // Fire
+    {ALL, ALL, ALL},                   // Bomb
+    {ALL, ALL, ALL},                   // BearTrap
+    {ALL, 0, 0},                       // Thief
+    {ALL, ALL, ALL},                   // HintButton
+    {ALL, ALL, ALL},                   // BlueButton
+    {ALL, ALL, ALL},                   // GreenButton
+    {ALL, ALL, ALL},                   // RedButton
+    {ALL, ALL, ALL},                   // BrownButton
+    {ALL, ALL, ALL},                   // Teleport
+    {0, 0, 0},                         // Wall
+    {N | W | E, N | W | E, N | W | E}, // Wall_North
+    {N | W | S, N | W | S, N | W | S}, // Wall_West
+    {W | S | E, W | S | E, W | S | E}, // Wall_South
+    {N | S | E, N | S | E, N | S | E}, // Wall_East
+    {S | E, S | E, S | E},             // Wall_SouthEast
+    {0, 0, 0},                         // InvisibleWall
+    {ALL, 0, 0},                       // AppearingWall
+    {ALL, 0, 0},                       // BlueWall_Real
+    {ALL, 0, 0},                       // BlueWall_Fake
+    {ALL, ALL, ALL},                   // ToggleWall_Open
+    {0, 0, 0},                         // ToggleWall_Closed
+    {ALL, 0, 0},                       // PopupWall
+    {0, 0, 0},                         // CloneMachine
+    {ALL, 0, 0},                       // Door_Red
+    {ALL, 0, 0},                       // Door_Blue
+    {ALL, 0, 0},                       // Door_Yellow
+    {ALL, 0, 0},                       // Door_Green
+    {ALL, 0, 0},                       // Socket
+    {ALL, ALL, 0},                     // Exit
+    {ALL, 0, 0},                       // ICZiza
+    {ALL, ALL, ALL},                   // Key_Red
+    {ALL, ALL, ALL},                   // Key_Blue
+    {ALL, ALL, ALL},                   // Key_Yellow
+    {ALL, ALL, ALL},                   // Key_Green
+    {ALL, ALL, 0},                     // Boots_Ice
+    {ALL, ALL, 0},                     // Boots_Force
+    {ALL, ALL, 0},                     // Boots_Fire
+    {ALL, ALL, 0},                     // Boots_Water
+    {ALL, 0, 0},                       // Block_Static
+    // 0x37-0x3F: pictures and ids without a tile.
+};
+
+// Creature tiles and animations have no entry: nothing may enter them as floor.
+const movelaw& lawof(int id)
+{
+    static constexpr movelaw none = {0, 0, 0};
+    return id < 0x40 ? movelaws[id] : none;
+}
+
+bool issingledir(int dir) { return dir == NORTH || dir == WEST || dir == SOUTH || dir == EAST; }
+
+void clearpendingbuttons()
+{
+    if (!buttonspending)
+        return;
+    for (auto& sq : state->map) {
+        sq.top.state &= ~TS_BUTTONPENDING;
+        sq.bottom.state &= ~TS_BUTTONPENDING;
+    }
+    buttonspending = false;
+}
+
+int pushblock(creature* cr, int pos, int dir, int flags);
+
+} // namespace
+
+int canmakemove(creature* cr, int dir, int flags)
+{
+    SANITYCHECK(cr);
+    SANITYCHECK(dir != NIL);
+    // Only the four directions step anywhere; other sets stay put.
+    if (!issingledir(dir))
+        return 0;
+
+    int x = cr->pos % CXGRID, y = cr->pos / CXGRID;
+    if (dir == NORTH)
+        --y;
+    else if (dir == SOUTH)
+        ++y;
+    else if (dir == WEST)
+        --x;
+    else
+        ++x;
+    if (x < 0 || x >= CXGRID || y < 0 || y >= CYGRID)
+        return 0;
+    int pos = y * CXGRID + x;
+
+    if (!(flags & CAN_IGNOREFLOOR)) {
+        switch (cellat(cr->pos)->bottom.id) {
+        case BearTrap:
+            if (!(cr->state & CS_RELEASED))
+                return 0;
+            break;
+        case Wall_North:
+            if (dir == NORTH)
+                return 0;
+            break;
+        case Wall_West:
+            if (dir == WEST)
+                return 0;
+            break;
+        case Wall_South:
+            if (dir == SOUTH)
+                return 0;
+            break;
+        case Wall_East:
+            if (dir == EAST)
+                return 0;
+            break;
+        case Wall_SouthEast:
+            if (dir == SOUTH || dir == EAST)
+                return 0;
+            break;
+        }
+    }
+
+    mapsquare* sq = cellat(pos);
+    int f = floorat(pos);
+    if (isanimation(f)) {
+        WARN("What the hell is going on here? animation %02X at (%d %d)", f, x, y);
+        return 0;
+    }
+
+    if (cr->id == Lumo) {
+        if (!(lawof(f).hero & dir))
+            return 0;
+        if (f == Socket && state->chipsneeded > 0)
+            return 0;
+        if (isdoor(f) && !possession(f))
+            return 0;
+        int t = sq->top.id;
+        if (iscreature(t) &&
+            (creatureid(t) == Lumo || creatureid(t) == Lumo_Swimming || creatureid(t) == Block))
+            return 0;
+        if (f == AppearingWall || f == BlueWall_Real) {
+            if (!(flags & CAN_KEEPWALLS)) {
+                layertile& layer = (t == f) ? sq->top : sq->bottom;
+                layer.id = Wall;
+            }
+            return 0;
+        }
+        if (f == Block_Static)
+            return pushblock(cr, pos, dir, flags);
+        return sq->bottom.id != CloneMachine;
+    }
+
+    if (cr->id == Block) {
+        int t = sq->top.id;
+        if (iscreature(t))
+            return isherotile(t);
+        if (!(lawof(t).block & dir))
+            return 0;
+        return sq->bottom.id != CloneMachine;
+    }
+
+    int t = sq->top.id;
+    if (iscreature(t)) {
+        if (!isherotile(t)) {
+            if (flags & CAN_SELFSAME)
+                return t == cr->id + diridx(cr->dir);
+            return 0;
+        }
+        t = sq->bottom.id;
+        if (iscreature(t))
+            return isherotile(t);
+    }
+    if (!(lawof(t).creature & dir))
+        return 0;
+    if (t == Fire && (cr->id == Walker || cr->id == Bug))
+        return 0;
+    return sq->bottom.id != CloneMachine;
+}
+
+namespace {
+
+// The hero (or the teleport search) pushing the block at pos along dir.
+int pushblock(creature* cr, int pos, int dir, int flags)
+{
+    // A block buried under a key, boots or a creature cannot be reached;
+    // the mover treats it as solid rather than pushing what lies on top.
+    if (cellat(pos)->top.id != Block_Static &&
+        (iscreature(cellat(pos)->top.id) || iskey(cellat(pos)->top.id) ||
+         isboots(cellat(pos)->top.id)))
+        return 0;
+    SANITYCHECK(cellat(pos)->top.id == Block_Static);
+
+    creature* b = lookupblock(pos);
+    if (b->state & CS_FLOORMOVING) {
+        int s = getslipdir(b);
+        if ((dir == s || dir == back(s)) && !(flags & CAN_FORCEPUSH))
+            return 0;
+    }
+    if (flags & CAN_NOPUSH)
+        return 0;
+    if (!(flags & CAN_FORCEPUSH) && cellat(pos)->bottom.id == Block_Static)
+        cellat(pos)->bottom = {Empty, cellat(pos)->bottom.state};
+
+    int moved;
+    if (flags & CAN_PUSHNOW) {
+        moved = advancecreature(b, dir);
+    } else {
+        b->state |= CS_DEFERREDPUSH;
+        moved = advancecreature(b, dir);
+        b->state &= ~CS_DEFERREDPUSH;
+    }
+    if (!moved) {
+        b->state &= ~CS_FLOORMOVING;
+        return 0;
+    }
+    if ((flags & CAN_FORCEPUSH) && floorat(pos) == Block_Static && cellat(pos)->bottom.id == Empty)
+        return 1;
+    return canmakemove(cr, dir, flags | CAN_NOPUSH);
+}
+
+} // namespace
+
+int icewallturn(int floor, int dir)
+{
+    switch (floor) {
+    case IceCorner_SouthEast:
+        return dir == SOUTH ? WEST : dir == EAST ? NORTH : dir;
+    case IceCorner_SouthWest:
+        return dir == SOUTH ? EAST : dir == WEST ? NORTH : dir;
+    case IceCorner_NorthEast:
+        return dir == NORTH ? WEST : dir == EAST ? SOUTH : dir;
+    case IceCorner_NorthWest:
+        return dir == NORTH ? EAST : dir == WEST ? SOUTH : dir;
+    default:
+        return dir;
+    }
+}
+
+void startfloormovement(creature* cr, int floor)
+{
+    cr->state &= ~CS_FLOORMOVING;
+    int d;
+    if (isice(floor))
+        d = icewallturn(floor, cr->dir);
+    else if (floor == ForceFloor_North)
+        d = NORTH;
+    else if (floor == ForceFloor_West)
+        d = WEST;
+    else if (floor == ForceFloor_South)
+        d = SOUTH;
+    else if (floor == ForceFloor_East)
+        d = EAST;
+    else if (floor == ForceFloor_Random)
+        d = 1 << random4(&state->levelprng);
+    else if (floor == Teleport || (floor == BearTrap && cr->id == Block))
+        d = cr->dir;
+    else
+        return;
+
+    if (cr->id == Lumo) {
+        cr->state |= isforcefloor(floor) ? CS_SLIDING : CS_SLIPPING;
+        setslipdir(cr, d, true);
+        cr->dir = uint8_t(d);
+        updatecreature(cr);
+    } else {
+        cr->state |= CS_SLIPPING;
+        setslipdir(cr, d, false);
+    }
+}
+
+int teleportcreature(creature* cr, int pos)
+{
+    SANITYCHECK(!cr->hidden);
+    if (cr->dir == NIL) {
+        WARN("%d: directionless creature %02X on teleport at (%d %d)", state->currenttime, cr->id,
+             cr->pos % CXGRID, cr->pos / CXGRID);
+        return pos; // no search: it stays where it entered
+    }
+    int origpos = cr->pos;
+    for (int p = pos;;) {
+        p = p ? p - 1 : MAPSIZE - 1;
+        if (p == pos)
+            return pos;
+        const layertile& top = cellat(p)->top;
+        if (top.id != Teleport || (top.state & TS_INERT))
+            continue;
+        cr->pos = int16_t(p);
+        int ok = canmakemove(cr, cr->dir, CAN_TELEPORTSEARCH);
+        cr->pos = int16_t(origpos);
+        if (ok)
+            return p;
+    }
+}
+
+void turntanks(const creature* mover)
+{
+    for (int i = 0; i < creaturecount; ++i) {
+        creature* cr = creatures[i];
+        if (cr->hidden || cr->id != Tank)
+            continue;
+        cr->dir = uint8_t(back(cr->dir));
+        if (!(cr->state & CS_TURNING))
+            cr->state |= CS_TURNING | CS_HASMOVED;
+        if (cr == mover)
+            continue;
+        layertile& top = cellat(cr->pos)->top;
+        if (iscreature(top.id) && creatureid(top.id) == Tank) {
+            updatecreature(cr);
+        } else {
+            // Not on top of its cell: its picture is drawn facing the new
+            // way, and it keeps the direction it had.
+            top.id = uint8_t(Tank + diridx(cr->dir));
+            cr->dir = uint8_t(back(cr->dir));
+        }
+    }
+}
+
+void togglewalls()
+{
+    for (auto& sq : state->map) {
+        for (layertile* l : {&sq.top, &sq.bottom})
+            if ((l->id == ToggleWall_Open || l->id == ToggleWall_Closed) && !(l->state & TS_INERT))
+                l->id ^= 7;
+    }
+}
+
+void springtrap(int buttonpos)
+{
+    int i = 0;
+    while (i < state->trapcount && state->traps[i].from != buttonpos)
+        ++i;
+    if (i >= state->trapcount)
+        return;
+    int t = state->traps[i].to;
+    if (t < 0)
+        return;
+    if (t >= MAPSIZE) {
+        WARN("Off-map trap opening attempted: (%d %d)", t & 31, t >> 5);
+        return;
+    }
+    mapsquare* sq = cellat(t);
+    if (sq->top.id == Block_Static ||
+        (sq->bottom.id == BearTrap && (sq->bottom.state & TS_HOLDSMUTANT))) {
+        lookupblock(t)->state |= CS_RELEASED;
+    } else if (iscreature(sq->top.id)) {
+        for (int k = 0; k < creaturecount; ++k) {
+            if (!creatures[k]->hidden && creatures[k]->pos == t) {
+                creatures[k]->state |= CS_RELEASED;
+                break;
+            }
+        }
+    }
+}
+
+void activatecloner(int buttonpos)
+{
+    int i = 0;
+    while (i < state->clonercount && state->cloners[i].from != buttonpos)
+        ++i;
+    if (i >= state->clonercount)
+        return;
+    int c = state->cloners[i].to;
+    if (c < 0 || c >= MAPSIZE)
+        return;
+    mapsquare* sq = cellat(c);
+    if (!iscreature(sq->top.id) || isherotile(sq->top.id))
+        return;
+    if (creatureid(sq->top.id) == Block) {
+        creature* b = lookupblock(c);
+        if (b->dir != NIL)
+            advancecreature(b, b->dir);
+        return;
+    }
+    if (sq->bottom.state & TS_CLONEWAITING)
+        return;
+    creature temp{};
+    temp.pos = int16_t(c);
+    temp.id = uint8_t(creatureid(sq->top.id));
+    temp.dir = uint8_t(idxdir(creaturedirid(sq->top.id)));
+    if (!canmakemove(&temp, temp.dir, CAN_SELFSAME))
+        return;
+    int id = sq->top.id;
+    if (!iscreature(id) || isherotile(id))
+        return;
+    creature* cr = allocatecreature();
+    cr->id = uint8_t(creatureid(id));
+    cr->dir = uint8_t(idxdir(creaturedirid(id)));
+    cr->pos = int16_t(c);
+    if (cr->id == Block)
+        addtoblocklist(cr);
+    else
+        addtocreaturelist(cr);
+    cr->state |= CS_CLONING;
+    if (sq->bottom.id == CloneMachine)
+        sq->bottom.state |= TS_CLONEWAITING;
+}
+
+namespace {
+
+// The hero's step is done: buttons pressed by the block he pushed act now.
+void runpendingbuttons()
+{
+    if (!buttonspending)
+        return;
+    buttonspending = false;
+    for (int pos = 0; pos < MAPSIZE; ++pos) {
+        mapsquare* sq = cellat(pos);
+        int id;
+        if (sq->top.state & TS_BUTTONPENDING) {
+            sq->top.state &= ~TS_BUTTONPENDING;
+            id = sq->top.id;
+        } else if (sq->bottom.state & TS_BUTTONPENDING) {
+            sq->bottom.state &= ~TS_BUTTONPENDING;
+            id = sq->bottom.id;
+        } else {
+            continue;
+        }
+        switch (id) {
+        case BlueButton:
+            addsoundeffect(SND_SWITCH);
+            turntanks(nullptr);
+            break;
+        case GreenButton:
+            togglewalls();
+            break;
+        case RedButton:
+            activatecloner(pos);
+            addsoundeffect(SND_SWITCH);
+            break;
+        case BrownButton:
+            springtrap(pos);
+            addsoundeffect(SND_SWITCH);
+            break;
+        default:
+            WARN("Fooey! Tile %02X is not a button!", id);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int advancecreature(creature* cr, int dir)
+{
+    if (dir == NIL)
+        return 1;
+    const bool ishero = cr->id == Lumo;
+    const bool isblock = cr->id == Block;
+    msprivate& pv = priv();
+    if (ishero)
+        pv.idlecount = 0;
+
+    int u = cellat(cr->pos)->bottom.id;
+    if (!canmakemove(cr, dir, 0)) {
+        if (!ishero && (u == BearTrap || u == CloneMachine || (cr->state & CS_SLIPPING)))
+            return 0;
+        cr->dir = uint8_t(dir);
+        updatecreature(cr);
+        if (ishero) {
+            addsoundeffect(SND_BLOCKEDMOVE);
+            clearpendingbuttons();
+            pv.mousegoal = -1;
+        }
+        return 0;
+    }
+
+    if (u == BearTrap) {
+        SANITYCHECK(cr->state & CS_RELEASED);
+        if (cr->state & CS_MUTANT)
+            cellat(cr->pos)->bottom.state &= ~TS_HOLDSMUTANT;
+    }
+
+    const int from = cr->pos;
+    int to = from + delta[dir];
+    const int entered = to;
+    cr->state &= ~CS_RELEASED;
+    cr->dir = uint8_t(dir);
+
+    // What the step arrives on, before the creature leaves its cell.
+    mapsquare* dest = cellat(to);
+    int arrival;
+    bool destroyed = false;
+    if (ishero) {
+        arrival = dest->top.id;
+        int floor = arrival;
+        if (floor == Empty || floor == Dirt || floor == BlueWall_Fake) {
+            poptile(to);
+        } else if (floor == Water) {
+            if (!state->boots[3])
+                pv.lumostatus = LUMO_DROWNED;
+        } else if (floor == Fire) {
+            if (!state->boots[2])
+                pv.lumostatus = LUMO_BURNED;
+        } else if (floor == Bomb) {
+            pv.lumostatus = LUMO_BOMBED;
+            addsoundeffect(SND_BOMB);
+        } else if (floor == Thief) {
+            for (auto& b : state->boots)
+                b = 0;
+            addsoundeffect(SND_THIEF);
+        } else if (floor == PopupWall) {
+            dest->top.id = Wall;
+        } else if (isdoor(floor)) {
+            SANITYCHECK(possession(floor));
+            if (floor != Door_Green)
+                --possession(floor);
+            poptile(to);
+            addsoundeffect(SND_OPENDOOR);
+        } else if (floor == Socket) {
+            SANITYCHECK(chipsneeded() == 0);
+            poptile(to);
+            addsoundeffect(SND_SOCKET);
+        } else if (floor == ICZiza) {
+            if (state->chipsneeded)
+                --state->chipsneeded;
+            poptile(to);
+            addsoundeffect(SND_PICKUPCHIP);
+        } else if (iskey(floor) || isboots(floor)) {
+            if (iscreature(dest->bottom.id))
+                pv.lumostatus = LUMO_COLLIDED;
+            ++possession(floor);
+            poptile(to);
+            addsoundeffect(SND_PICKUPTOOL);
+        } else if (iscreature(floor)) {
+            pv.lumostatus = LUMO_COLLIDED;
+        }
+    } else if (isblock) {
+        arrival = dest->top.id;
+        if (arrival == Empty) {
+            poptile(to);
+        } else if (arrival == Water) {
+            dest->top.id = Dirt;
+            destroyed = true;
+            addsoundeffect(SND_SPLASH);
+        } else if (arrival == Bomb) {
+            dest->top.id = Empty;
+            destroyed = true;
+            addsoundeffect(SND_BOMB);
+        } else if (arrival == Teleport && !(dest->top.state & TS_INERT)) {
+            to = teleportcreature(cr, to);
+        }
+    } else {
+        const layertile& seen = iscreature(dest->top.id) ? dest->bottom : dest->top;
+        arrival = seen.id;
+        if (arrival == Water) {
+            destroyed = cr->id != Glider;
+        } else if (arrival == Fire) {
+            destroyed = cr->id != Fireball;
+        } else if (arrival == Bomb) {
+            dest->top.id = Empty;
+            destroyed = true;
+            addsoundeffect(SND_BOMB);
+        } else if (arrival == Teleport && !(seen.state & TS_INERT)) {
+            to = teleportcreature(cr, to);
+        }
+    }
+
+    // Leave the old cell; a clone machine keeps its pattern.
+    if (ishero || cellat(from)->bottom.id != CloneMachine)
+        poptile(from);
+
+    if (destroyed) {
+        cr->state &= ~CS_FLOORMOVING;
+        cr->hidden = 1;
+        if (cellat(from)->bottom.id == CloneMachine)
+            cellat(from)->bottom.state &= ~TS_CLONEWAITING;
+        return 1;
+    }
+
+    if (ishero && arrival == Teleport && !(cellat(to)->top.state & TS_INERT)) {
+        int p = teleportcreature(cr, to);
+        if (p != to) {
+            addsoundeffect(SND_TELEPORT);
+            if (floorat(p) == Block_Static) {
+                if (pv.lastforcedir != NIL) {
+                    cr->dir = pv.lastforcedir;
+                } else {
+                    // The hero lands on the block and the two become one
+                    // picture: the block is drawn as the hero from now on.
+                    cr->dir = NORTH;
+                    lookupblock(p)->state |= CS_MUTANT;
+                    cellat(p)->top.id = Lumo;
+                    arrival = Empty;
+                }
+            }
+        }
+        to = p;
+    }
+
+    cr->pos = int16_t(to);
+    if (!cr->hidden) {
+        pushtile(to);
+        updatecreature(cr);
+    }
+
+    // Buttons act with the mover still counted at its old cell.
+    cr->pos = int16_t(from);
+    const bool deferred = cr->state & CS_DEFERREDPUSH;
+    auto deferpress = [&] {
+        cellat(to)->bottom.state |= TS_BUTTONPENDING;
+        buttonspending = true;
+    };
+    switch (arrival) {
+    case BlueButton:
+        if (deferred)
+            deferpress();
+        else
+            turntanks(cr);
+        addsoundeffect(SND_SWITCH);
+        break;
+    case GreenButton:
+        if (deferred)
+            deferpress();
+        else
+            togglewalls();
+        break;
+    case RedButton:
+        if (deferred)
+            deferpress();
+        else
+            activatecloner(to);
+        addsoundeffect(SND_SWITCH);
+        break;
+    case BrownButton:
+        if (deferred)
+            deferpress();
+        else
+            springtrap(to);
+        addsoundeffect(SND_SWITCH);
+        break;
+    }
+    cr->pos = int16_t(to);
+    if (cellat(from)->bottom.id == CloneMachine)
+        cellat(from)->bottom.state &= ~TS_CLONEWAITING;
+
+    if (arrival == BearTrap) {
+        for (int i = 0; i < state->trapcount; ++i) {
+            const wiring& w = state->traps[i];
+            if (w.to == to && w.from != from && istrapbuttondown(w.from)) {
+                cr->state |= CS_RELEASED;
+                break;
+            }
+        }
+    } else if (cellat(to)->bottom.id == BearTrap) {
+        for (int i = 0; i < state->trapcount; ++i) {
+            if (state->traps[i].to == to) {
+                cr->state |= CS_RELEASED;
+                break;
+            }
+        }
+    }
+
+    if (ishero) {
+        if (pv.mousegoal == to)
+            pv.mousegoal = -1;
+        if (pv.lumostatus)
+            goto herodone;
+        if (cellat(entered)->bottom.id == Exit) {
+            pv.completed = 1;
+            goto herodone;
+        }
+    } else if (isherotile(cellat(entered)->bottom.id)) {
+        pv.lumostatus = LUMO_COLLIDED;
+        return 1;
+    }
+
+    {
+        const int s = cr->state & CS_FLOORMOVING;
+        const int f = arrival;
+        if (f == Teleport) {
+            startfloormovement(cr, f);
+        } else if (isice(f) && !(ishero && state->boots[0])) {
+            startfloormovement(cr, f);
+        } else if (isforcefloor(f) && !(ishero && state->boots[1])) {
+            startfloormovement(cr, f);
+        } else if (f == BearTrap && isblock && s) {
+            startfloormovement(cr, BearTrap);
+            if (cr->state & CS_MUTANT)
+                cellat(to)->bottom.state |= TS_HOLDSMUTANT;
+        } else {
+            cr->state &= ~CS_FLOORMOVING;
+        }
+        if (!ishero) {
+            if (!s && (cr->state & CS_FLOORMOVING))
+                pv.lastmonsterdir = uint8_t(getslipdir(cr));
+            return 1;
+        }
+    }
+
+herodone:
+    runpendingbuttons();
+    return 1;
+}
+
+} // namespace mv::ms

@@ -1,0 +1,175 @@
+// The unsolvable-level list.
+#include "unslist.h"
+
+#include "dirs.h"
+#include "err.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr const char* errmodule = "unslist";
+}
+
+namespace mv {
+
+namespace {
+
+struct unsentry {
+    size_t setname; // offsets into the text pool
+    size_t note;
+    int number;
+    int size;
+    uint32_t hash;
+};
+
+// Texts are kept by offset, so the pool may grow while lists are read; the
+// notes handed to marked levels stay valid until the next load or clear.
+std::vector<char> pool;
+std::vector<size_t> setnames;
+std::vector<unsentry> entries;
+
+size_t storetext(const char* text)
+{
+    size_t at = pool.size();
+    pool.insert(pool.end(), text, text + std::strlen(text) + 1);
+    return at;
+}
+
+size_t storesetname(const char* name)
+{
+    for (size_t at : setnames)
+        if (!std::strcmp(&pool[at], name))
+            return at;
+    size_t at = storetext(name);
+    setnames.push_back(at);
+    return at;
+}
+
+// The level number at the start of a line: 1-65535, or 0 when there is none
+// or it is out of range. `end` is set past its digits.
+int levelnumber(const char* line, const char** end)
+{
+    errno = 0;
+    char* after;
+    long n = std::strtol(line, &after, 10);
+    *end = after;
+    if (after == line || errno == ERANGE || n < 1 || n > 65535)
+        return 0;
+    return static_cast<int>(n);
+}
+
+void withdraw(size_t setname, int number)
+{
+    for (size_t i = 0; i < entries.size();) {
+        if (entries[i].setname == setname && entries[i].number == number) {
+            entries[i] = entries.back();
+            entries.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void readlist(fileinfo* file)
+{
+    char buf[256];
+    char text[256];
+    bool haveset = false;
+    size_t setname = 0;
+    for (int lineno = 1;; ++lineno) {
+        int length = 255;
+        if (!filegetline(file, buf, &length, nullptr))
+            break;
+        const char* line = buf;
+        while (std::isspace(static_cast<unsigned char>(*line)))
+            ++line;
+        if (!*line || *line == '#')
+            continue;
+        if (std::sscanf(line, "[%255[^]]]", text) == 1) {
+            setname = storesetname(text);
+            haveset = true;
+            continue;
+        }
+        const char* rest;
+        int number = levelnumber(line, &rest);
+        unsigned size = 0;
+        unsigned long hash = 0;
+        text[0] = '\0';
+        int n = number ? std::sscanf(rest, ": %04X%08lX: %255[^\n\r]", &size, &hash, text) : 0;
+        if (number && haveset && n >= 2) {
+            entries.push_back({setname, storetext(text), number, static_cast<int>(size),
+                               static_cast<uint32_t>(hash)});
+            continue;
+        }
+        if (number && haveset && n <= 0 && std::sscanf(rest, ": %255s", text) == 1 &&
+            !std::strcmp(text, "ok")) {
+            withdraw(setname, number);
+            continue;
+        }
+        WARN("%s:%d: syntax error", file->filename, lineno);
+    }
+}
+
+void loadfrom(const char* dir, const char* name)
+{
+    fileinfo file;
+    clearfileinfo(&file);
+    if (openfileindir(&file, dir, name, "r", nullptr))
+        readlist(&file);
+    fileclose(&file, nullptr);
+}
+
+} // namespace
+
+int loadunslistfromfile(const char* name)
+{
+    loadfrom(resdir, name);
+    if (!haspathname(name))
+        loadfrom(savedir, name);
+    return 1;
+}
+
+int markunsolvablelevels(gameseries* series)
+{
+    for (int i = 0; i < series->count; ++i)
+        series->levels[i].unsolvable = nullptr;
+    size_t setname = 0;
+    bool found = false;
+    for (size_t at : setnames)
+        if (!std::strcmp(&pool[at], series->name)) {
+            setname = at;
+            found = true;
+        }
+    if (!found)
+        return 0;
+    int marked = 0;
+    for (const auto& e : entries) {
+        if (e.setname != setname)
+            continue;
+        for (int i = 0; i < series->count; ++i) {
+            levelsetup& level = series->levels[i];
+            if (level.number == e.number && level.levelsize == e.size && level.levelhash == e.hash) {
+                level.unsolvable = &pool[e.note];
+                ++marked;
+                break;
+            }
+        }
+    }
+    return marked;
+}
+
+void clearunslist()
+{
+    entries.clear();
+    setnames.clear();
+    pool.clear();
+    pool.shrink_to_fit();
+}
+
+} // namespace mv

@@ -1,0 +1,239 @@
+// Replays of small MS levels: each row is a level in the text form, a move
+// script and the runner line the rules demand, worked out by hand.
+#include "replay_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct replaycase {
+    const char* name;
+    const char* level; // directives after "level 1"
+    const char* script;
+    const char* expected;
+    int seed = 0;
+    int stepping = 0;
+};
+
+class MsReplay : public testing::TestWithParam<replaycase> {};
+
+TEST_P(MsReplay, EndsAsTheRulesSay)
+{
+    const replaycase& c = GetParam();
+    mv::runsettings settings;
+    settings.seed = c.seed;
+    settings.stepping = c.stepping;
+    std::string source = std::string("ruleset ms\nlevel 1\n") + c.level;
+    EXPECT_EQ(replaylevel(source, 1, c.script, mv::Ruleset_MS, settings), c.expected);
+}
+
+const replaycase cases[] = {
+    // --- the hero's pace and input ---
+    // A command every tick from 5: he moves at 5, then not before the next
+    // 4-tick period (8), then at 12 onto the exit.
+    {"HeroPaceOneMovePerPeriod", "map\n######\n#@  E#\n######\nend\n",
+     "5:E 6:E 7:E 8:E 9:E 10:E 11:E 12:E", "level 1 completed tick 12 time 12"},
+    // Only the vertical part of a diagonal is taken.
+    {"DiagonalTakesVerticalPart", "map\n####\n#@ #\n#E #\n####\nend\n", "0:SE",
+     "level 1 completed tick 0 time 0"},
+    // Mouse target (3, -3): north first (ties favour the vertical), then the
+    // longer axis each time; moves on even ticks after the first.
+    {"MouseTargetSteers", "map\n######\n#   E#\n#    #\n#    #\n#@   #\n######\nend\n",
+     "0:142", "level 1 completed tick 20 time 20"},
+
+    // --- the turn sequence ---
+    // A tank reaches the hero in the monster phase of tick 8: the run ends
+    // before the clock is adjusted, so it counts one tick less.
+    {"MonsterPhaseDeathCountsOneTickLess", "legend t Tank_West\nmap\n#####\n#@ t#\n#####\nend\n",
+     "", "level 1 lost tick 8 time 7"},
+    // At tick 4 the tank moves first; the hero then walks into it: a death
+    // in the hero's phase keeps the full count.
+    {"MonstersMoveBeforeHero", "legend t Tank_West\nmap\n#####\n#@ t#\n#####\nend\n", "4:E",
+     "level 1 lost tick 4 time 4"},
+    {"TimeLimitLosesAtTheLimit", "time 10\nmap\n###\n#@#\n###\nend\n", "",
+     "level 1 lost tick 200 time 200"},
+    // An unlisted monster never moves but still kills the hero who walks in;
+    // a list entry naming an empty cell is skipped with a warning.
+    {"UnlistedMonsterStaysPut",
+     "legend t Tank_West\nmap\n######\n#@  t#\n######\nend\ncreatures 2,1\n",
+     "0:E 4:E 8:E", "level 1 lost tick 8 time 8"},
+
+    // --- force floors ---
+    {"ForceFloorCarriesHero", "map\n###\n#@#\n#v#\n#v#\n#E#\n###\nend\n", "0:S",
+     "level 1 completed tick 4 time 3"},
+    // With force boots the floor does not carry him.
+    {"ForceBootsStandOnForceFloor", "map\n####\n#@s#\n#<<#\n# E#\n####\nend\n", "0:E 4:S 8:S",
+     "level 1 completed tick 8 time 8"},
+    // Carried east, he may step north off the floor at once.
+    {"SteerOffForceFloor", "map\n#####\n#@E##\n#>>>#\n#####\nend\n", "0:S 2:N",
+     "level 1 completed tick 2 time 2"},
+    // Pressing the way the floor already pushes is ignored.
+    {"PushingAlongForceFloorIgnored", "map\n#####\n#@###\n#>>E#\n#####\nend\n", "0:S 2:E",
+     "level 1 completed tick 4 time 3"},
+    // The thief takes the boots: the force floor carries him again.
+    {"ThiefTakesBoots", "map\n######\n#@s$ #\n###>E#\n######\nend\n", "0:E 4:E 8:S 12:E",
+     "level 1 completed tick 10 time 9"},
+
+    // --- ice ---
+    // Entering a south-west corner moving south turns the slide east.
+    {"IceCornerTurns", "legend 4 IceCorner_SouthWest\nmap\n#####\n#@###\n#4=E#\n#####\nend\n",
+     "0:S", "level 1 completed tick 4 time 3"},
+    // Sliding into a wall bounces back the way he came, onto the exit that
+    // lay under his start.
+    {"IceBounceOffWall", "map\n###\n#@#\n#=#\n#=#\n###\nend\nlower\n\n E\nend\n", "0:S",
+     "level 1 completed tick 6 time 5"},
+    // Turned north by a south-east corner into a wall: the bounce off the
+    // corner goes west.
+    {"IceCornerBounce",
+     "legend 3 IceCorner_SouthEast\nmap\n####\n#@3#\n####\nend\nlower\n\n E\nend\n", "0:E",
+     "level 1 completed tick 2 time 1"},
+    {"IceBootsWalkOnIce", "map\n#######\n#@k==E#\n#######\nend\n", "0:E 4:E 8:E 12:E",
+     "level 1 completed tick 12 time 12"},
+    // A block pushed onto ice slides on the next even tick (into the water,
+    // which becomes dirt) before the hero moves again.
+    {"PushedBlockSlidesOnIce", "map\n#######\n#@O=~E#\n#######\nend\n", "0:E 4:E 8:E",
+     "level 1 completed tick 8 time 8"},
+
+    // --- teleports ---
+    // The search runs backwards from the teleport entered: (1,1) leads to
+    // (2,0), not forward to (4,2) with water beyond it.
+    {"TeleportSearchesBackwards", "map\n  TE\n@T\n    T~\nend\n", "0:E",
+     "level 1 completed tick 2 time 1"},
+    // A lone teleport keeps the hero where he entered; he slides on.
+    {"LoneTeleportKeepsHero", "map\n#####\n#@TE#\n#####\nend\n", "0:E",
+     "level 1 completed tick 2 time 1"},
+
+    // --- monsters ---
+    {"BallBouncesBack", "legend a Ball_East\nmap\n#####\n#@ a#\n#####\nend\n", "",
+     "level 1 lost tick 8 time 7"},
+    // A glider blocked ahead turns left before right.
+    {"GliderTurnsLeftFirst", "legend g Glider_North\nmap\n######\n######\n#@ g #\n######\nend\n",
+     "", "level 1 lost tick 8 time 7"},
+    // A fireball turns right before left.
+    {"FireballTurnsRightFirst",
+     "legend f Fireball_North\nmap\n#######\n#######\n#  f @#\n#######\nend\n", "",
+     "level 1 lost tick 8 time 7"},
+    // A bug prefers its left even with the way ahead open.
+    {"BugKeepsLeft", "legend u Bug_North\nmap\n######\n### ##\n#@ u #\n######\nend\n", "",
+     "level 1 lost tick 8 time 7"},
+    // A paramecium prefers its right.
+    {"ParameciumKeepsRight",
+     "legend p Paramecium_North\nmap\n######\n### ##\n## p @#\n######\nend\n", "",
+     "level 1 lost tick 8 time 7"},
+    // Teeth two east and two south of the hero go north first; they act on
+    // ticks where (tick + stepping) & 4 is 0.
+    {"TeethChaseHero", "legend t Teeth_North\nmap\n#####\n#@  #\n#   #\n#  t#\n#####\nend\n", "",
+     "level 1 lost tick 32 time 31"},
+    {"TeethOtherStepping",
+     "legend t Teeth_North\nmap\n#####\n#@  #\n#   #\n#  t#\n#####\nend\n", "",
+     "level 1 lost tick 28 time 27", 0, 4},
+    // Walkers draw their turn: seed 0 puts right first, seed 13 left first.
+    {"WalkerDrawSeed0", "legend w Walker_North\nmap\n######\n######\n#@ w #\n######\nend\n", "",
+     "level 1 lost tick 16 time 15", 0},
+    {"WalkerDrawSeed13", "legend w Walker_North\nmap\n######\n######\n#@ w #\n######\nend\n", "",
+     "level 1 lost tick 8 time 7", 13},
+    // A blob shuffles all four ways on every move (seed 0).
+    {"BlobDrawSeed0", "legend o Blob_North\nmap\n######\n######\n#@ o #\n######\nend\n", "",
+     "level 1 lost tick 48 time 47", 0},
+
+    // --- buttons, traps, clone machines ---
+    // A tank facing a wall stays until the blue button turns it round.
+    {"BlueButtonTurnsTank", "legend t Tank_East\nlegend b BlueButton\nmap\n#######\n#@b  t#\n#######\nend\n",
+     "0:E", "level 1 lost tick 12 time 11"},
+    // A trap whose button is covered at start holds its occupant open.
+    {"TrapButtonCoveredAtStart",
+     "legend t Tank_West\nmap\n#######\n#@ t O#\n#######\nend\nlower\n\n   x -\nend\ntraps 5,1->3,1\n",
+     "", "level 1 lost tick 8 time 7"},
+    {"TrapHoldsWithoutButton",
+     "time 2\nlegend t Tank_West\nmap\n#######\n#@ t -#\n#######\nend\nlower\n\n   x\nend\ntraps 5,1->3,1\n",
+     "", "level 1 lost tick 40 time 40"},
+    // The hero on the brown button releases the tank.
+    {"BrownButtonReleasesTrap",
+     "legend t Tank_West\nmap\n######\n#@- t#\n######\nend\nlower\n\n    x\nend\ntraps 2,1->4,1\n",
+     "0:E", "level 1 lost tick 8 time 7"},
+    // A block pushed onto the brown button opens the trap once the hero's
+    // own step is done.
+    {"BlockPressesBrownButton",
+     "legend t Tank_North\nmap\n#####\n#@O-#\n## ##\n## ##\n##t##\n#####\nend\nlower\n\n\n\n\n  x\nend\ntraps 3,1->2,4\n",
+     "0:E", "level 1 lost tick 12 time 11"},
+    // The block moves onto the button, but the hero is then refused (the
+    // block hid a west-facing thin wall): the pending press is dropped.
+    {"PendingPressDroppedWhenStepRefused",
+     "time 2\nlegend t Tank_North\nlegend L Wall_West\nmap\n#####\n#@O-#\n## ##\n## ##\n##t##\n#####\nend\nlower\n\n  L\n\n\n  x\nend\ntraps 3,1->2,4\n",
+     "0:E", "level 1 lost tick 40 time 40"},
+    // The red button clones the tank on the machine; the clone leaves it.
+    {"CloneMachineMakesTank",
+     "legend t Tank_West\nmap\n######\n#@  t#\n#+####\n######\nend\nlower\n\n    &\nend\nclones 1,2->4,1\n",
+     "0:S 4:N", "level 1 lost tick 12 time 11"},
+    // A block on a clone machine is pushed out at once, onto the hero.
+    {"CloneMachineLaunchesBlock",
+     "legend k Block_East\nmap\n#####\n#k+@#\n#####\nend\nlower\n\n &\nend\nclones 2,1->1,1\n",
+     "0:W", "level 1 lost tick 0 time 0"},
+    {"GreenButtonOpensToggleWall",
+     "legend g GreenButton\nlegend C ToggleWall_Closed\nmap\n######\n#@gCE#\n######\nend\n",
+     "0:E 4:E 8:E", "level 1 completed tick 8 time 8"},
+    // A toggle wall buried under a key at start is inert for good.
+    {"BuriedToggleWallIsInert",
+     "time 1\nlegend g GreenButton\nlegend C ToggleWall_Closed\nmap\n######\n#@gyE#\n######\nend\nlower\n\n   C\nend\n",
+     "0:E 4:E 8:E", "level 1 lost tick 20 time 20"},
+
+    // --- floors and objects ---
+    {"BombKillsHero", "map\n#####\n#@*E#\n#####\nend\n", "0:E", "level 1 lost tick 0 time 0"},
+    {"BlockClearsBomb", "map\n######\n#@O*E#\n######\nend\n", "0:E 4:E 8:E",
+     "level 1 completed tick 8 time 8"},
+    {"MonsterDiesOnBomb", "time 1\nlegend t Tank_West\nmap\n######\n#@ *t#\n######\nend\n", "",
+     "level 1 lost tick 20 time 20"},
+    {"WaterDrownsHero", "map\n####\n#@~#\n####\nend\n", "0:E", "level 1 lost tick 0 time 0"},
+    {"WaterBootsSwim", "map\n######\n#@w~E#\n######\nend\n", "0:E 4:E 8:E",
+     "level 1 completed tick 8 time 8"},
+    {"FireBurnsHero", "map\n####\n#@F#\n####\nend\n", "0:E", "level 1 lost tick 0 time 0"},
+    {"FireBootsWalkThrough", "map\n######\n#@fFE#\n######\nend\n", "0:E 4:E 8:E",
+     "level 1 completed tick 8 time 8"},
+    {"BlockFillsWater", "map\n######\n#@O~E#\n######\nend\n", "0:E 4:E 8:E",
+     "level 1 completed tick 8 time 8"},
+    {"GliderCrossesWater", "legend g Glider_West\nmap\n######\n#@ ~g#\n######\nend\n", "",
+     "level 1 lost tick 12 time 11"},
+    {"TankDrowns", "time 1\nlegend t Tank_West\nmap\n######\n#@ ~t#\n######\nend\n", "",
+     "level 1 lost tick 20 time 20"},
+    {"FireballCrossesFire", "legend f Fireball_West\nmap\n######\n#@ Ff#\n######\nend\n", "",
+     "level 1 lost tick 12 time 11"},
+    {"GliderBurns", "time 1\nlegend g Glider_West\nmap\n######\n#@ Fg#\n######\nend\n", "",
+     "level 1 lost tick 20 time 20"},
+    // A bug will not enter fire: it stops there facing it.
+    {"BugRefusesFire", "time 1\nlegend u Bug_West\nmap\n######\n#@ Fu#\n######\nend\n", "",
+     "level 1 lost tick 20 time 20"},
+    {"KeyOpensDoor", "map\n######\n#@rRE#\n######\nend\n", "0:E 4:E 8:E",
+     "level 1 completed tick 8 time 8"},
+    {"DoorNeedsKey", "time 1\nmap\n#####\n#@RE#\n#####\nend\n", "0:E 4:E",
+     "level 1 lost tick 20 time 20"},
+    {"SocketOpensWithChips", "map\n######\n#@cHE#\n######\nend\n", "0:E 4:E 8:E",
+     "level 1 completed tick 8 time 8"},
+    // A key lying over a creature is collected, and the hero dies there.
+    {"KeyOverCreatureKills", "legend t Tank_North\nmap\n####\n#@r#\n####\nend\nlower\n\n  t\nend\n",
+     "0:E", "level 1 lost tick 0 time 0"},
+    // A popup wall stays behind him as a wall: the way back is closed.
+    {"PopupWallClosesBehind",
+     "time 1\nlegend P PopupWall\nmap\n######\n#E@P #\n######\nend\n", "0:E 4:E 8:W 12:W 16:W",
+     "level 1 lost tick 20 time 20"},
+    {"FakeBlueWallVanishes", "legend f BlueWall_Fake\nmap\n#####\n#@fE#\n#####\nend\n", "0:E 4:E",
+     "level 1 completed tick 4 time 4"},
+    {"RealBlueWallStops", "time 1\nlegend f BlueWall_Real\nmap\n#####\n#@fE#\n#####\nend\n",
+     "0:E 4:E", "level 1 lost tick 20 time 20"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, MsReplay, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<replaycase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The teleport search wraps from the first cell to the last.
+TEST(MsReplayTeleport, SearchWrapsToTheLastCell)
+{
+    std::string source = "ruleset ms\nlevel 1\nmap\n@T~\n";
+    for (int row = 1; row < 31; ++row)
+        source += "\n";
+    source += std::string(30, ' ') + "TE\nend\n";
+    EXPECT_EQ(replaylevel(source, 1, "0:E"), "level 1 completed tick 2 time 1");
+}
+
+} // namespace

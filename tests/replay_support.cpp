@@ -1,0 +1,53 @@
+#include "replay_support.h"
+
+#include "levelset_text.h"
+#include "movescript.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+std::vector<std::vector<uint8_t>> levelrecords(const std::vector<uint8_t>& data)
+{
+    std::vector<std::vector<uint8_t>> out;
+    std::size_t at = 6;
+    while (at + 2 <= data.size()) {
+        std::size_t n = data[at] | (data[at + 1] << 8);
+        at += 2;
+        if (at + n > data.size())
+            break;
+        out.emplace_back(data.begin() + long(at), data.begin() + long(at + n));
+        at += n;
+    }
+    return out;
+}
+
+std::string replaylevel(const std::string& source, int number, const std::string& script,
+                        int ruleset, const mv::runsettings& settings)
+{
+    std::vector<uint8_t> data;
+    std::string error;
+    if (!mv::compilelevelset(source, "level", data, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    std::vector<mv::scriptmove> moves;
+    if (!mv::parsemovescript(script, moves, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    for (std::vector<uint8_t>& rec : levelrecords(data)) {
+        if (rec.size() < 4 || (rec[0] | (rec[1] << 8)) != number)
+            continue;
+        mv::levelsetup level{};
+        level.number = number;
+        level.timelimit = rec[2] | (rec[3] << 8);
+        level.besttime = INT_MAX;
+        level.levelsize = int(rec.size());
+        level.leveldata = rec.data();
+        mv::runoutcome out = mv::runlevel(&level, ruleset, settings, moves);
+        return mv::formatrunline(number, out);
+    }
+    ADD_FAILURE() << "no level " << number;
+    return {};
+}

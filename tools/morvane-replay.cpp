@@ -1,0 +1,199 @@
+// morvane-replay: plays levels of a data file headless, from a move script,
+// and prints one line per run.
+#include "err.h"
+#include "movescript.h"
+#include "play.h"
+#include "run.h"
+#include "series.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+constexpr const char* errmodule = "replay";
+
+const char usage[] =
+    "usage: morvane-replay [options] DATAFILE\n"
+    "  --ruleset ms|lynx     ruleset to play under (default: the data file's header)\n"
+    "  --level N             only the level with this number (default: every level)\n"
+    "  --moves FILE          play this move script on the chosen level (\"-\": standard input)\n"
+    "  --seed N              start value of the level's random generator (default 0)\n"
+    "  --stepping S          stepping phase 0-7 (default 0)\n"
+    "  --slide N|W|S|E       initial random-slide direction (default N)\n"
+    "  --pedantic            Lynx pedantic mode\n"
+    "  --ticks N             stop an unfinished run after tick N (default: the time limit, or 20000)\n"
+    "  --trace               one line per tick: tick, hero position and direction, chips needed,\n"
+    "                        keys, boots\n";
+
+[[noreturn]] void usageerror(const char* what, const char* value)
+{
+    if (value)
+        ERRMSG(nullptr, "%s: invalid value \"%s\"", what, value);
+    else
+        ERRMSG(nullptr, "%s", what);
+    std::exit(2);
+}
+
+long numberarg(const char* option, const char* value, long lo, long hi)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(value, &end, 10);
+    if (!*value || *end || errno || v < lo || v > hi)
+        usageerror(option, value);
+    return v;
+}
+
+// The trace shows the cell the view follows, which is the hero's: both
+// rulesets keep the view on him (the MS view-shift cheats aside).
+void traceline(const mv::gamestate& st)
+{
+    int x = st.viewx / 8, y = st.viewy / 8;
+    char dir = '-';
+    if (x >= 0 && x < mv::CXGRID && y >= 0 && y < mv::CYGRID) {
+        int id = st.map[y * mv::CXGRID + x].top.id;
+        int kind = mv::creatureid(id);
+        if (mv::iscreature(id) && (kind == mv::Lumo || kind == mv::Lumo_Swimming))
+            dir = mv::dirchars[mv::idxdir(mv::creaturedirid(id))];
+    }
+    std::printf("tick %d hero (%d %d) %c chips %d keys %d %d %d %d boots %d %d %d %d\n",
+                st.currenttime, x, y, dir, st.chipsneeded, st.keys[0], st.keys[1], st.keys[2],
+                st.keys[3], st.boots[0], st.boots[1], st.boots[2], st.boots[3]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int ruleset = mv::Ruleset_None;
+    long onlylevel = -1;
+    const char* movesfile = nullptr;
+    const char* datafile = nullptr;
+    bool trace = false;
+    mv::runsettings settings;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc)
+                usageerror((arg + ": missing value").c_str(), nullptr);
+            return argv[++i];
+        };
+        if (arg == "--ruleset") {
+            std::string v = value();
+            if (v == "ms")
+                ruleset = mv::Ruleset_MS;
+            else if (v == "lynx")
+                ruleset = mv::Ruleset_Lynx;
+            else
+                usageerror("--ruleset", v.c_str());
+        } else if (arg == "--level") {
+            onlylevel = numberarg("--level", value(), 0, 65535);
+        } else if (arg == "--moves") {
+            movesfile = value();
+        } else if (arg == "--seed") {
+            settings.seed = int32_t(numberarg("--seed", value(), 0, INT32_MAX));
+        } else if (arg == "--stepping") {
+            settings.stepping = int(numberarg("--stepping", value(), 0, 7));
+        } else if (arg == "--slide") {
+            std::string v = value();
+            if (v == "N")
+                settings.initrndslidedir = mv::NORTH;
+            else if (v == "W")
+                settings.initrndslidedir = mv::WEST;
+            else if (v == "S")
+                settings.initrndslidedir = mv::SOUTH;
+            else if (v == "E")
+                settings.initrndslidedir = mv::EAST;
+            else
+                usageerror("--slide", v.c_str());
+        } else if (arg == "--pedantic") {
+            mv::setpedanticmode();
+        } else if (arg == "--ticks") {
+            settings.lasttick = int(numberarg("--ticks", value(), 0, mv::MAXRECORDABLETICK));
+        } else if (arg == "--trace") {
+            trace = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            usageerror(("unknown option " + arg).c_str(), nullptr);
+        } else if (datafile) {
+            usageerror("only one data file may be given", nullptr);
+        } else {
+            datafile = argv[i];
+        }
+    }
+    if (!datafile) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+
+    std::vector<mv::scriptmove> moves;
+    if (movesfile) {
+        std::string text;
+        if (std::strcmp(movesfile, "-") == 0) {
+            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        } else {
+            std::ifstream in(movesfile, std::ios::binary);
+            if (!in) {
+                ERRMSG(movesfile, "%s", std::strerror(errno));
+                return 2;
+            }
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+        }
+        std::string error;
+        if (!mv::parsemovescript(text, moves, error)) {
+            ERRMSG(movesfile, "%s", error.c_str());
+            return 2;
+        }
+    }
+
+    mv::gameseries series;
+    std::memset(&series, 0, sizeof series);
+    series.datafilename = strdup(datafile);
+    std::snprintf(series.listedname, sizeof series.listedname, "%s", datafile);
+    std::snprintf(series.name, sizeof series.name, "%s", datafile);
+    series.seriesflags = mv::GSF_NOSOLUTIONFILE | mv::GSF_DONTSAVE;
+    series.ruleset = ruleset;
+    // As the level lister does: the header first, then the levels.
+    if (!mv::fileopen(&series.datafile, datafile, "rb", "unknown error") ||
+        !mv::readseriesheader(&series) || !mv::readseriesfile(&series))
+        return 2;
+    if (ruleset == mv::Ruleset_None)
+        ruleset = series.ruleset;
+
+    bool found = false, allcompleted = true;
+    for (int i = 0; i < series.count; ++i) {
+        mv::levelsetup* level = &series.levels[i];
+        if (onlylevel >= 0 && level->number != onlylevel)
+            continue;
+        found = true;
+        mv::tickobserver observer;
+        if (trace)
+            observer = traceline;
+        mv::runoutcome out = mv::runlevel(level, ruleset, settings, moves, observer);
+        std::printf("%s\n", mv::formatrunline(level->number, out).c_str());
+        std::fflush(stdout);
+        if (out.result != mv::RUN_COMPLETED)
+            allcompleted = false;
+    }
+    mv::shutdowngamestate();
+    if (!found) {
+        ERRMSG(datafile, "no level %ld in this level set", onlylevel);
+        mv::freeseriesdata(&series);
+        return 2;
+    }
+    mv::freeseriesdata(&series);
+    return allcompleted ? 0 : 1;
+}
