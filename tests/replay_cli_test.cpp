@@ -1,0 +1,172 @@
+// The headless runner as a program: its lines, exit statuses and errors.
+#include "levelset_text.h"
+#include "testdir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct runresult {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+runresult runreplay(const testdir& dir, const std::string& args, const std::string& input = "")
+{
+    std::string in = dir.write("stdin.txt", input);
+    std::string cmd = std::string(MORVANE_TOOLDIR) + "/morvane-replay " + args + " <" + in + " >" +
+                      dir.file("out.txt") + " 2>" + dir.file("err.txt");
+    int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir.file("out.txt")), slurp(dir.file("err.txt"))};
+}
+
+const char twolevels[] = R"(ruleset ms
+level 1
+map
+######
+#@  E#
+######
+end
+level 2
+legend t Tank_West
+map
+#####
+#@ t#
+#####
+end
+)";
+
+std::string compiled(const testdir& dir, const char* source)
+{
+    std::vector<uint8_t> data;
+    std::string error;
+    EXPECT_TRUE(mv::compilelevelset(source, "fixture", data, error)) << error;
+    return dir.write("set.dat", data);
+}
+
+TEST(ReplayCli, EveryLevelOneLineAndStatusOneWhenAnyFails)
+{
+    testdir dir;
+    std::string dat = compiled(dir, twolevels);
+    runresult r = runreplay(dir, dat);
+    EXPECT_EQ(r.out, "level 1 unfinished tick 20000 time 20000\nlevel 2 lost tick 8 time 7\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(ReplayCli, ScriptFromStandardInputCompletesWithStatusZero)
+{
+    testdir dir;
+    std::string dat = compiled(dir, twolevels);
+    runresult r = runreplay(dir, "--level 1 --moves - " + dat, "# east three times\n0:E 4:E\n8:8\n");
+    EXPECT_EQ(r.out, "level 1 completed tick 8 time 8\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(ReplayCli, TicksStopsAnUnfinishedRun)
+{
+    testdir dir;
+    std::string dat = compiled(dir, twolevels);
+    runresult r = runreplay(dir, "--level 1 --ticks 10 " + dat);
+    EXPECT_EQ(r.out, "level 1 unfinished tick 10 time 10\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(ReplayCli, TraceShowsEveryTick)
+{
+    testdir dir;
+    std::string dat = compiled(dir, twolevels);
+    runresult r = runreplay(dir, "--level 1 --ticks 1 --trace --moves - " + dat, "0:E");
+    EXPECT_EQ(r.out, "tick 0 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
+                     "tick 1 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
+                     "level 1 unfinished tick 1 time 1\n");
+}
+
+TEST(ReplayCli, BadInputIsOneLineAndStatusTwo)
+{
+    testdir dir;
+    std::string dat = compiled(dir, twolevels);
+    const struct {
+        std::string args, input, message;
+    } cases[] = {
+        {"--seed -1 " + dat, "", "--seed: invalid value \"-1\""},
+        {"--stepping 8 " + dat, "", "--stepping: invalid value \"8\""},
+        {"--slide X " + dat, "", "--slide: invalid value \"X\""},
+        {"--ruleset dos " + dat, "", "--ruleset: invalid value \"dos\""},
+        {"--frobnicate " + dat, "", "unknown option --frobnicate"},
+        {"--level 9 " + dat, "", "no level 9 in this level set"},
+        {"--level 1 --moves - " + dat, "0:E\n4:X\n", "-: line 2: bad move \"4:X\""},
+        {"--level 1 --moves - " + dat, "4:E 4:W", "-: tick 4 has more than one move"},
+        {"--level 1 --moves - " + dat, "0:400", "-: line 1: bad move \"0:400\""},
+        {dir.file("missing.dat"), "", "missing.dat"},
+    };
+    for (const auto& c : cases) {
+        runresult r = runreplay(dir, c.args, c.input);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+}
+
+// Command 1560 writes the state dump and ends the process with status 0.
+TEST(ReplayCli, StateDumpEndsTheRun)
+{
+    testdir dir;
+    std::string dat = compiled(dir, R"(ruleset ms
+level 1
+legend t Tank_East
+legend C ToggleWall_Closed
+map
+#######
+#@O=yt#
+#######
+end
+lower
+
+    C
+end
+creatures none
+)");
+    runresult r = runreplay(dir, "--moves - " + dat, "0:E 1:1560");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    std::string row0, row1;
+    for (int i = 0; i < 7; ++i)
+        row0 += ".1901.";
+    for (int i = 7; i < 32; ++i)
+        row0 += ".0101.";
+    row1 = ".1901..0101..4301..3607..3024:.4b01..1901.";
+    for (int i = 7; i < 32; ++i)
+        row1 += ".0101.";
+    std::istringstream lines(r.err);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, row0);
+    std::getline(lines, line);
+    EXPECT_EQ(line, row1);
+    for (int i = 2; i < 33; ++i)
+        std::getline(lines, line);
+    EXPECT_EQ(line, ""); // the blank line after the map
+    std::getline(lines, line);
+    EXPECT_EQ(line, "40> (2 1) has-moved");
+    std::getline(lines, line);
+    EXPECT_EQ(line, "block 0: (3 1) > [1] slipping >");
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+} // namespace
