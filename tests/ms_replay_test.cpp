@@ -219,6 +219,18 @@ const replaycase cases[] = {
      "level 1 completed tick 4 time 4"},
     {"RealBlueWallStops", "time 1\nlegend f BlueWall_Real\nmap\n#####\n#@fE#\n#####\nend\n",
      "0:E 4:E", "level 1 lost tick 20 time 20"},
+
+    // --- odd levels play on ---
+    // A creature list naming the hero's own cell makes no monster of him.
+    {"ListedHeroIsStillTheHero", "map\n####\n#@E#\n####\nend\ncreatures 1,1\n", "0:E",
+     "level 1 completed tick 0 time 0"},
+    // An entry off the map is skipped with a warning.
+    {"OffMapCreatureEntrySkipped",
+     "legend t Tank_West\nmap\n#####\n#@ t#\n#####\nend\ncreatures 40,1 3,1\n", "",
+     "level 1 lost tick 8 time 7"},
+    // A block under a key cannot be reached: it stands like a wall.
+    {"BlockUnderKeyStandsFirm", "time 1\nmap\n#####\n#@rE#\n#####\nend\nlower\n\n  O\nend\n",
+     "0:E 4:E", "level 1 lost tick 20 time 20"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, MsReplay, testing::ValuesIn(cases),
