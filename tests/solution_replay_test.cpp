@@ -107,6 +107,27 @@ TEST(SolutionReplay, SteppingIsStoredAndReplayed)
               "level 1 completed tick 24 time 24 stored 24 ok\n");
 }
 
+// Under Lynx a random force floor turns from the run's slide direction and
+// a blob draws from the run's seed: both are stored and replayed.
+TEST(SolutionReplay, LynxRecordedRunReplaysWithItsSeedAndSlideDirection)
+{
+    testdir dir;
+    compile(dir, "ruleset lynx\nlegend b Blob_North\nlevel 1\npassword ABCD\nmap\n"
+                 "#########\n#@ %   E#\n#### ####\n#   b   #\n#########\nend\n");
+    dir.write("go.txt", std::string("340:E 344:E 348:E 352:E 356:E 360:E 364:E 368:E 372:E"));
+    EXPECT_EQ(replay(dir, "--slide S --seed 0 --moves go.txt set.dat").out,
+              "level 1 lost tick 367 time 355\n");
+    EXPECT_EQ(replay(dir, "--slide N --seed 1 --moves go.txt set.dat").out,
+              "level 1 completed tick 376 time 364\n");
+    Result recorded = replay(dir, "--slide S --seed 1 --moves go.txt --record sol.mvs set.dat");
+    EXPECT_EQ(recorded.out, "level 1 completed tick 384 time 372\n");
+    EXPECT_EQ(recorded.status, 0);
+    Result replayed = replay(dir, "--solutions sol.mvs set.dat");
+    EXPECT_EQ(replayed.out, "level 1 completed tick 384 time 372 stored 372 ok\n");
+    EXPECT_EQ(replayed.err, "");
+    EXPECT_EQ(replayed.status, 0);
+}
+
 TEST(SolutionReplay, StoredTimeThatDiffersIsAMismatch)
 {
     testdir dir;
