@@ -182,11 +182,12 @@ int commitsave(mv::fileinfo* file)
     return 1;
 }
 
-// Opens a fresh temporary file beside `path` for writing.
-int opentemporary(mv::fileinfo* file, const std::string& displayname, const std::string& path)
+// Opens a fresh temporary file beside `path` for writing; the file keeps
+// the solution file's name for its messages.
+int opentemporary(mv::fileinfo* file, const std::string& path)
 {
     if (!file->filename) {
-        file->filename = strdup(displayname.c_str());
+        file->filename = strdup(path.c_str());
         file->ownsname = file->filename != nullptr;
         if (!file->filename)
             file->filename = const_cast<char*>("solution file");
@@ -282,7 +283,7 @@ int opensolutionfile(fileinfo* file, const char* listedname, int writing)
         return 0; // too long for a path: silent, as for any open in a directory
     std::string fullpath = path;
     std::free(path);
-    return opentemporary(file, fullpath, fullpath);
+    return opentemporary(file, fullpath);
 }
 
 int readsolutions(gameseries* series)
