@@ -5,23 +5,29 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-std::string workdir()
+// The input lives in a memory file, named through /proc so that the
+// readers open it like any file given by a path; nothing is left behind.
+const std::string& inputpath()
 {
-    static std::string dir = [] {
-        char name[] = "/tmp/mvfuzzsolXXXXXX";
-        return std::string(mkdtemp(name) ? name : "/tmp");
+    static const std::string path = [] {
+        int fd = memfd_create("solution", 0);
+        if (fd < 0)
+            std::abort();
+        return "/proc/self/fd/" + std::to_string(fd);
     }();
-    return dir;
+    return path;
 }
+
+int inputfd() { return std::atoi(inputpath().c_str() + std::strlen("/proc/self/fd/")); }
 
 // Levels with numbers and passwords that short inputs can hit, two of them
 // sharing a password.
@@ -34,19 +40,10 @@ const struct {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static char* savedir = [] {
-        char* p = mv::getpathbuffer();
-        std::strcpy(p, workdir().c_str());
-        return p;
-    }();
-    mv::savedir = savedir;
     mv::readonly = 1; // the reader only: nothing is ever written
-
-    std::string path = workdir() + "/levels.mvs";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    int fd = inputfd();
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
+        std::abort();
 
     constexpr int count = sizeof levelspecs / sizeof levelspecs[0];
     mv::levelsetup levels[count] = {};
@@ -62,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     series.ruleset = size > 4 && data[4] == 1 ? mv::Ruleset_Lynx : mv::Ruleset_MS;
     std::strcpy(series.listedname, "levels.dat");
     std::strcpy(series.name, "levels");
+    series.usersolutionname = const_cast<char*>(inputpath().c_str());
 
     mv::readsolutions(&series);
     mv::expandedsolution solution{};
@@ -76,9 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mv::destroymovelist(&solution.moves);
 
     char name[256];
-    mv::loadsolutionsetname("levels.mvs", name);
+    mv::loadsolutionsetname(inputpath().c_str(), name);
 
     mv::clearsolutions(&series);
-    unlink(path.c_str());
     return 0;
 }
