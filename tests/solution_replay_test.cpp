@@ -2,11 +2,19 @@
 // a recorded run replays to the very same line, with its own seed,
 // stepping and slide direction, under either ruleset.
 #include "levelset_text.h"
+#include "movescript.h"
+#include "play.h"
+#include "replay_support.h"
+#include "solution.h"
 #include "testdir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include <fstream>
 #include <iterator>
@@ -207,4 +215,122 @@ TEST(SolutionReplay, UsageErrors)
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_EQ(r.status, 2) << c.args;
     }
+}
+
+namespace {
+
+struct RoundTrip {
+    const char* name;
+    int ruleset;
+    const char* source; // one level, number 1
+    const char* script;
+    mv::runsettings settings;
+};
+
+std::vector<uint32_t> recordedmoves()
+{
+    const mv::movelist& m = mv::getgamestate()->moves;
+    return std::vector<uint32_t>(m.list, m.list + m.count);
+}
+
+mv::runsettings with(int32_t seed, int stepping, int slide, int lasttick = -1)
+{
+    mv::runsettings s;
+    s.seed = seed;
+    s.stepping = stepping;
+    s.initrndslidedir = slide;
+    s.lasttick = lasttick;
+    return s;
+}
+
+} // namespace
+
+// A run, stored through the move coding and played back from its stored
+// moves and start parameters, ends the same way and records the same moves,
+// however the input was given: held keys, refused steps, steering off
+// force floors, mouse targets, diagonals, draws of the generator.
+TEST(SolutionReplay, StoredRunsPlayBackTheSame)
+{
+    const RoundTrip cases[] = {
+        {"ms held key", mv::Ruleset_MS, "map\n######\n#@  E#\n######\nend\n",
+         "5:E 6:E 7:E 8:E 9:E 10:E 11:E 12:E", {}},
+        {"ms mouse target", mv::Ruleset_MS,
+         "map\n######\n#   E#\n#    #\n#    #\n#@   #\n######\nend\n", "0:142", {}},
+        {"ms far absolute target", mv::Ruleset_MS,
+         "map\n######\n#@   #\n#    #\n#   E#\n######\nend\n", "0:1535", {}},
+        {"ms steer off a force floor", mv::Ruleset_MS,
+         "map\n#####\n#@E##\n#>>>#\n#####\nend\n", "0:S 2:N", {}},
+        {"ms refused steps and a diagonal", mv::Ruleset_MS,
+         "map\n#####\n#@# #\n#  E#\n#####\nend\n", "0:E 1:E 4:SE 8:E 12:N 16:E", {}},
+        {"ms ice corner", mv::Ruleset_MS,
+         "legend 4 IceCorner_SouthWest\nmap\n#####\n#@###\n#4=E#\n#####\nend\n", "0:S", {}},
+        {"ms walker and blob draws", mv::Ruleset_MS,
+         "legend w Walker_North\nlegend o Blob_North\nmap\n##########\n#@      E#\n"
+         "####w#####\n#   o    #\n##########\nend\n",
+         "40:E 44:E 48:E 52:E 56:E 60:E 64:E", with(3, 0, mv::NORTH)},
+        {"ms teeth with stepping 4", mv::Ruleset_MS,
+         "legend t Teeth_North\nmap\n#########\n#@     E#\n#### ####\n#   t   #\n"
+         "#########\nend\n",
+         "4:E 8:E 12:E 16:E 20:E 24:E", with(0, 4, mv::NORTH)},
+        {"lynx held key", mv::Ruleset_Lynx, "map\n######\n#@  E#\n######\nend\n",
+         "0:E 1:E 2:E 3:E 4:E 5:E 6:E 7:E 8:E 9:E 10:E 11:E", {}},
+        {"lynx diagonals", mv::Ruleset_Lynx,
+         "map\n######\n#    #\n## @ #\n#E   #\n######\nend\n", "0:W 4:NW 8:SW 12:W 16:S",
+         with(0, 0, mv::NORTH, 60)},
+        {"lynx random slide and blob", mv::Ruleset_Lynx,
+         "legend b Blob_North\nmap\n#########\n#@ %   E#\n#### ####\n#   b   #\n"
+         "#########\nend\n",
+         "340:E 344:E 348:E 352:E 356:E 360:E 364:E 368:E 372:E", with(1, 0, mv::SOUTH)},
+        {"lynx stepping offset", mv::Ruleset_Lynx,
+         "legend b Blob_North\nmap\n#########\n#@ %   E#\n#### ####\n#   b   #\n"
+         "#########\nend\n",
+         "0:E 4:E 8:E 12:E 16:E 20:E 24:E 28:E 32:E", with(5, 7, mv::WEST)},
+    };
+    for (const auto& c : cases) {
+        std::string source = std::string(c.ruleset == mv::Ruleset_MS ? "ruleset ms" : "ruleset lynx") +
+                             "\nlevel 1\npassword ABCD\n" + c.source;
+        std::vector<uint8_t> data;
+        std::string error;
+        ASSERT_TRUE(mv::compilelevelset(source, c.name, data, error)) << error;
+        std::vector<uint8_t> record = levelrecords(data).at(0);
+        mv::levelsetup level{};
+        level.number = 1;
+        std::strcpy(level.password, "ABCD");
+        level.besttime = INT_MAX;
+        level.levelsize = int(record.size());
+        level.leveldata = record.data();
+        std::vector<mv::scriptmove> script;
+        ASSERT_TRUE(mv::parsemovescript(c.script, script, error)) << error;
+
+        mv::runoutcome first = mv::runlevel(&level, c.ruleset, c.settings, script);
+        std::vector<uint32_t> moves = recordedmoves();
+        ASSERT_FALSE(moves.empty()) << c.name;
+        const mv::gamestate* state = mv::getgamestate();
+        mv::expandedsolution stored{};
+        stored.moves = state->moves;
+        stored.rndseed = uint32_t(state->levelprng.seed);
+        stored.rndslidedir = state->initrndslidedir;
+        stored.stepping = state->stepping;
+        level.besttime = first.elapsed;
+        ASSERT_EQ(mv::contractsolution(&stored, &level), 1) << c.name;
+
+        mv::expandedsolution back{};
+        ASSERT_EQ(mv::expandsolution(&back, &level), 1) << c.name;
+        std::vector<mv::scriptmove> replayscript;
+        for (int i = 0; i < back.moves.count; ++i)
+            replayscript.push_back(
+                {mv::movetick(back.moves.list[i]), mv::movedir(back.moves.list[i])});
+        mv::runsettings settings;
+        settings.seed = int32_t(back.rndseed);
+        settings.stepping = back.stepping;
+        settings.initrndslidedir = back.rndslidedir;
+        settings.lasttick = c.settings.lasttick;
+        mv::destroymovelist(&back.moves);
+        mv::runoutcome second = mv::runlevel(&level, c.ruleset, settings, replayscript);
+
+        EXPECT_EQ(mv::formatrunline(1, second), mv::formatrunline(1, first)) << c.name;
+        EXPECT_EQ(recordedmoves(), moves) << c.name;
+        std::free(level.solutiondata);
+    }
+    mv::shutdowngamestate();
 }
