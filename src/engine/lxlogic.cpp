@@ -22,6 +22,7 @@ creature* creaturearray = nullptr;
 uint8_t lastrndslidedir = NORTH;
 int laststepping = 0;
 int mark = 0;
+uint16_t animationsat[MAPSIZE];
 
 static_assert(sizeof(privatearea) <= sizeof(gamestate::rulesetdata));
 static_assert(offsetof(gamestate, rulesetdata) % alignof(privatearea) == 0,
@@ -82,6 +83,8 @@ int initgame(logicinterface* logic)
 {
     state = logic->state;
     priv = new (state->rulesetdata) privatearea{};
+    for (uint16_t& n : animationsat)
+        n = 0;
     state->creatures = creaturearray + 1;
     int level = state->setup ? state->setup->number : 0;
     if (pedanticmode && (state->runflags & SF_UNKNOWNTILES))

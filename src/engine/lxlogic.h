@@ -66,6 +66,9 @@ extern creature* creaturearray;
 extern uint8_t lastrndslidedir;
 extern int laststepping;
 extern int mark;
+// Live animations per cell: lets the frequent "end the animation at this
+// cell" test skip the list walk when there is none.
+extern uint16_t animationsat[MAPSIZE];
 
 // A state the rules themselves never produce: fatal, with the condition text.
 [[noreturn]] void sanityfailed(const char* module, unsigned long line, const char* text);
