@@ -35,22 +35,6 @@ void sanityfailed(const char* module, unsigned long line, const char* text)
          contactaddress);
 }
 
-bool stepfrom(int pos, int dir, int* to)
-{
-    int x = posx(pos), y = posy(pos);
-    switch (dir) {
-    case NORTH: --y; break;
-    case WEST: --x; break;
-    case SOUTH: ++y; break;
-    case EAST: ++x; break;
-    default: break;
-    }
-    if (x < 0 || x >= CXGRID || y < 0 || y >= CYGRID)
-        return false;
-    *to = y * CXGRID + x;
-    return true;
-}
-
 creature* lookupcreature(int pos, bool includehero)
 {
     for (creature* cr = creatures() + (includehero ? 0 : 1); cr <= priv->lastcreature; ++cr)
