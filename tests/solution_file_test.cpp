@@ -625,3 +625,61 @@ TEST_F(SolutionFiles, NameCheckTurnsASolutionFileNameIntoItsSet)
         mv::freestartupdata(&start);
     }
 }
+
+// The save directory is checked once per run, before the first write, so
+// these run in a fresh process each (a death test re-runs the binary).
+namespace {
+
+// Saves a one-level set with savedir set to `dir`, from `cwd`; exits 0
+// when `expected` then holds the file, 1 otherwise.
+[[noreturn]] void savefreshly(const fs::path& cwd, const std::string& dir, const fs::path& expected)
+{
+    fs::current_path(cwd);
+    mv::savedir = mv::getpathbuffer();
+    std::strcpy(mv::savedir, dir.c_str());
+    std::vector<mv::levelsetup> levels(1);
+    levels[0].number = 1;
+    levels[0].besttime = INT_MAX;
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    std::strcpy(levels[0].password, "AAAA");
+    mv::gameseries series{};
+    series.count = 1;
+    series.levels = levels.data();
+    series.ruleset = mv::Ruleset_MS;
+    std::strcpy(series.listedname, "levels.dat");
+    std::strcpy(series.name, "levels");
+    int r = mv::savesolutions(&series);
+    bool ok = r == 1 && fs::is_regular_file(expected);
+    mv::clearsolutions(&series);
+    std::exit(ok ? 0 : 1);
+}
+
+struct FreshDir {
+    fs::path path;
+    FreshDir()
+    {
+        char name[] = "/tmp/mvsolXXXXXX";
+        path = mkdtemp(name);
+    }
+    ~FreshDir() { fs::remove_all(path); }
+};
+
+} // namespace
+
+TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FreshDir dir;
+    EXPECT_EXIT(savefreshly(dir.path, (dir.path / "save").string(), dir.path / "save" / "levels.mvs"),
+                testing::ExitedWithCode(0), "^$");
+}
+
+TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FreshDir dir;
+    writefile(dir.path / "plain", {1});
+    EXPECT_EXIT(savefreshly(dir.path, (dir.path / "plain").string(), dir.path / "levels.mvs"),
+                testing::ExitedWithCode(0),
+                "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$");
+}
