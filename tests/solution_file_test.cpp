@@ -630,9 +630,11 @@ TEST_F(SolutionFiles, NameCheckTurnsASolutionFileNameIntoItsSet)
 // these run in a fresh process each (a death test re-runs the binary).
 namespace {
 
-// Saves a one-level set with savedir set to `dir`, from `cwd`; exits 0
-// when `expected` then holds the file, 1 otherwise.
-[[noreturn]] void savefreshly(const fs::path& cwd, const std::string& dir, const fs::path& expected)
+// Saves a one-level set with savedir set to `dir`, from `cwd`, after
+// reading its (missing) solution file when `readfirst`; exits 0 when
+// `expected` then holds the file, 1 otherwise.
+[[noreturn]] void savefreshly(const fs::path& cwd, const std::string& dir, const fs::path& expected,
+                              bool readfirst = false)
 {
     fs::current_path(cwd);
     mv::savedir = mv::getpathbuffer();
@@ -648,6 +650,8 @@ namespace {
     series.ruleset = mv::Ruleset_MS;
     std::strcpy(series.listedname, "levels.dat");
     std::strcpy(series.name, "levels");
+    if (readfirst && mv::readsolutions(&series) != 1)
+        std::exit(1);
     int r = mv::savesolutions(&series);
     bool ok = r == 1 && fs::is_regular_file(expected);
     mv::clearsolutions(&series);
@@ -679,7 +683,10 @@ TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     FreshDir dir;
     writefile(dir.path / "plain", {1});
-    EXPECT_EXIT(savefreshly(dir.path, (dir.path / "plain").string(), dir.path / "levels.mvs"),
-                testing::ExitedWithCode(0),
-                "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$");
+    for (bool readfirst : {false, true})
+        EXPECT_EXIT(savefreshly(dir.path, (dir.path / "plain").string(), dir.path / "levels.mvs",
+                                readfirst),
+                    testing::ExitedWithCode(0),
+                    "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$")
+            << readfirst;
 }

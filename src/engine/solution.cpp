@@ -300,6 +300,11 @@ int readsolutions(gameseries* series)
     }
     errno = 0;
     if (!opensolutionfile(file, series->listedname, 0)) {
+        // The name is worked out afresh for the first save, which may find
+        // the save directory gone and write in the current one instead.
+        int openerror = errno;
+        fileclose(file, nullptr);
+        errno = openerror;
         series->extraheadersize = 0;
         series->headerword = 0;
         // Only a file that is not there is a set without solutions; one we
