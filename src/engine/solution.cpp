@@ -3,9 +3,9 @@
 // whole from them after every change.
 #include "solution.h"
 
-#include "settings.h"
 #include "err.h"
 #include "oshw.h"
+#include "settings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +23,9 @@ constexpr const char* errmodule = "solution";
 
 constexpr uint32_t SOLUTIONSIGNATURE = 0x999B3335;
 constexpr uint32_t ENDOFRECORDS = 0xFFFFFFFF;
-constexpr int SETNAMEHEADERSIZE = 16;
+// A level record: number, password, flags, slide and stepping, seed and
+// time, then the moves; the set-name record has the same 16-byte head.
+constexpr int RECORDHEADERSIZE = 16;
 constexpr int PASSWORDONLYSIZE = 6;
 
 // Made once per run, before the first solution file is written.
@@ -103,13 +105,13 @@ int readrecord(mv::fileinfo* file, uint8_t** data, uint32_t* size)
             continue;
         long left = bytesleft(file->stream);
         uint8_t* bytes = nullptr;
-        if (left >= 0 && length > uint32_t(left)) {
+        if (left >= 0 && uint64_t(length) > uint64_t(left)) {
             errno = 0;
             FILEERR(file, "unexpected EOF");
         } else {
             bytes = static_cast<uint8_t*>(mv::filereadbuf(file, length, "unexpected EOF"));
         }
-        if (!bytes || (length != PASSWORDONLYSIZE && length <= 16)) {
+        if (!bytes || (length != PASSWORDONLYSIZE && length <= RECORDHEADERSIZE)) {
             std::free(bytes);
             ERRMSG(file->filename, "invalid data in solution file");
             return -1;
@@ -232,14 +234,14 @@ int opentemporary(mv::fileinfo* file, const std::string& path)
 int writerecordheader(mv::fileinfo* file, const mv::gameseries* series)
 {
     size_t namelength = std::strlen(series->name);
-    static const uint8_t zeros[SETNAMEHEADERSIZE] = {};
+    static const uint8_t zeros[RECORDHEADERSIZE] = {};
     return mv::filewriteint32(file, SOLUTIONSIGNATURE, "write error") &&
            mv::filewriteint8(file, uint8_t(series->ruleset), "write error") &&
            mv::filewriteint16(file, uint16_t(series->headerword), "write error") &&
            mv::filewriteint8(file, uint8_t(series->extraheadersize), "write error") &&
            mv::filewrite(file, series->extraheader, unsigned(series->extraheadersize),
                          "write error") &&
-           mv::filewriteint32(file, uint32_t(namelength + SETNAMEHEADERSIZE + 1), "write error") &&
+           mv::filewriteint32(file, uint32_t(namelength + RECORDHEADERSIZE + 1), "write error") &&
            mv::filewrite(file, zeros, sizeof zeros, "write error") &&
            mv::filewrite(file, series->name, namelength + 1, "write error");
 }
@@ -331,10 +333,10 @@ int readsolutions(gameseries* series)
         std::memcpy(password, data + 2, 4);
         if (number == 0 && password[0] == '\0') {
             char recorded[256] = {};
-            if (size > SETNAMEHEADERSIZE)
-                std::memcpy(recorded, data + SETNAMEHEADERSIZE,
-                            strnlen(reinterpret_cast<char*>(data) + SETNAMEHEADERSIZE,
-                                    std::min<size_t>(size - SETNAMEHEADERSIZE, 255)));
+            if (size > RECORDHEADERSIZE)
+                std::memcpy(recorded, data + RECORDHEADERSIZE,
+                            strnlen(reinterpret_cast<char*>(data) + RECORDHEADERSIZE,
+                                    std::min<size_t>(size - RECORDHEADERSIZE, 255)));
             std::free(data);
             if (std::strcmp(recorded, series->name) == 0)
                 continue;
@@ -361,7 +363,7 @@ int readsolutions(gameseries* series)
         std::free(level->solutiondata);
         level->solutiondata = data;
         level->solutionsize = int(size);
-        level->besttime = size > SETNAMEHEADERSIZE ? int(get32(data + 12)) : INT_MAX;
+        level->besttime = size > RECORDHEADERSIZE ? int(get32(data + 12)) : INT_MAX;
         level->levelflags = LF_PASSWORDSEEN;
         callsoundupdatehook();
     }
@@ -455,19 +457,19 @@ int loadsolutionsetname(const char* filename, char* buffer)
     uint32_t signature = 0, length;
     uint8_t ruleset, extrasize;
     uint16_t headerword;
-    uint8_t head[SETNAMEHEADERSIZE], extra[255];
+    uint8_t head[RECORDHEADERSIZE], extra[255];
     int result = -1;
     if (!filereadint32(&file, &signature, nullptr) || signature != SOLUTIONSIGNATURE ||
         !filereadint8(&file, &ruleset, nullptr) || !filereadint16(&file, &headerword, nullptr) ||
         !filereadint8(&file, &extrasize, nullptr) || !fileread(&file, extra, extrasize, nullptr)) {
         result = -1;
-    } else if (!filereadint32(&file, &length, nullptr) || length <= SETNAMEHEADERSIZE ||
+    } else if (!filereadint32(&file, &length, nullptr) || length <= RECORDHEADERSIZE ||
                length == ENDOFRECORDS || !fileread(&file, head, sizeof head, nullptr) ||
                get16(head) != 0 || head[2] != 0) {
         result = 0;
     } else {
         // The name is cut to what the caller's 256 bytes hold with its zero.
-        size_t want = std::min<size_t>(length - SETNAMEHEADERSIZE, 255);
+        size_t want = std::min<size_t>(length - RECORDHEADERSIZE, 255);
         char name[256] = {};
         size_t got = std::fread(name, 1, want, file.stream);
         size_t n = strnlen(name, got);
