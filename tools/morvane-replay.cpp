@@ -29,7 +29,8 @@ const char usage[] =
     "  --stepping S          stepping phase 0-7 (default 0)\n"
     "  --slide N|W|S|E       initial random-slide direction (default N)\n"
     "  --pedantic            Lynx pedantic mode\n"
-    "  --ticks N             stop an unfinished run after tick N (default: the time limit, or 20000)\n"
+    "  --ticks N             stop an unfinished run after tick N (default: the time limit,\n"
+    "                        under Lynx 12 ticks more for the closing countdown, or 20000)\n"
     "  --trace               one line per tick: tick, hero position and direction, chips needed,\n"
     "                        keys, boots\n";
 
