@@ -136,6 +136,19 @@ TEST(SolutionReplay, LynxRecordedRunReplaysWithItsSeedAndSlideDirection)
     EXPECT_EQ(replayed.status, 0);
 }
 
+// A replay runs past the usual 20000 ticks when the stored time needs it,
+// up to the end of the Lynx closing countdown.
+TEST(SolutionReplay, LongSolutionReplaysToItsEnd)
+{
+    testdir dir;
+    compile(dir, "ruleset lynx\nlevel 1\npassword ABCD\nmap\n#####\n#@ E#\n#####\nend\n");
+    dir.write("late.txt", std::string("19990:E 19994:E"));
+    Result recorded = replay(dir, "--ticks 20100 --moves late.txt --record sol.mvs set.dat");
+    EXPECT_EQ(recorded.out, "level 1 completed tick 20010 time 19998\n");
+    EXPECT_EQ(replay(dir, "--solutions sol.mvs set.dat").out,
+              "level 1 completed tick 20010 time 19998 stored 19998 ok\n");
+}
+
 TEST(SolutionReplay, StoredTimeThatDiffersIsAMismatch)
 {
     testdir dir;

@@ -29,14 +29,17 @@ std::vector<scriptmove> scriptof(const movelist& moves)
     return script;
 }
 
-// Default run length, made long enough to reach the stored time (a run may
-// end one tick after it, when the ruleset takes a tick back).
+// How long a replay may run. A level with a time limit ends by itself (the
+// run's default knows each ruleset's closing ticks); without one the
+// default is stretched past the stored time, with a second to spare for a
+// closing countdown.
 int replaylength(const levelsetup& level, int lasttick)
 {
-    if (lasttick >= 0)
+    if (lasttick >= 0 || level.timelimit)
         return lasttick;
-    int standard = level.timelimit ? level.timelimit * 20 : RUN_DEFAULTTICKS;
-    return level.besttime < MAXRECORDABLETICK ? std::max(standard, level.besttime + 1) : standard;
+    if (level.besttime >= MAXRECORDABLETICK - 20)
+        return MAXRECORDABLETICK;
+    return std::max(RUN_DEFAULTTICKS, level.besttime + 20);
 }
 
 } // namespace
