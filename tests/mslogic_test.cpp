@@ -191,11 +191,13 @@ TEST(MsCloneMachine, WaitsForTheCloneToLeaveAndRefusesABlockedOne)
     mv::ms::activatecloner(at(0, 2));
     EXPECT_EQ(mv::ms::creaturecount, 3);
 
-    // The second wiring of the button is never used: the first entry wins.
-    // The glider machine is fired directly through its own wiring instead.
+    // With the first wiring disabled the button fires the glider's machine,
+    // whose way north is blocked by the tank pattern, another creature: the
+    // clone is refused.
     st->cloners[0].from = -1;
-    mv::ms::activatecloner(at(0, 2)); // now the glider's machine: north is the tank pattern
+    mv::ms::activatecloner(at(0, 2));
     EXPECT_EQ(mv::ms::creaturecount, 3);
+    EXPECT_FALSE(st->map[at(1, 1)].bottom.state & mv::ms::TS_CLONEWAITING);
 }
 
 TEST(MsWalls, BumpingMakesAppearingAndRealBlueWallsSolid)

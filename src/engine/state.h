@@ -306,7 +306,7 @@ struct gamestate {
     uint16_t crlist[256];
     char hintmessage[256];
     mapsquare map[MAPSIZE];
-    uint8_t rulesetdata[256];
+    alignas(8) uint8_t rulesetdata[256]; // aligned: the rulesets keep pointers in it
 };
 
 struct logicinterface {

@@ -1,0 +1,121 @@
+// The Lynx ruleset's private interface, shared by its source files.
+// Under these rules the map keeps only floors; every creature, the hero and
+// blocks included, lives in one list and glides between cells over ticks.
+#pragma once
+
+#include "state.h"
+
+#include <cstdint>
+
+namespace mv::lynx {
+
+// The backing store holds one unused record, then the list proper.
+constexpr int CREATURE_RECORDS = 2049;
+// Entries of the list, the terminator included.
+constexpr int MAX_CREATURES = 2048;
+// Pedantic mode stops cloning once the terminator sits at this index.
+constexpr int PEDANTIC_MAX_CREATURES = 128;
+
+// creature.state
+enum : uint8_t {
+    CS_FDIRMASK = 0x0F, // direction forced by the floor this tick
+    CS_SLIDETOKEN = 0x10,
+    CS_REVERSE = 0x20,
+    CS_PUSHED = 0x40,
+    CS_TELEPORTED = 0x80,
+};
+
+// mapsquare.top.state
+enum : uint8_t {
+    FS_ANIMATED = 0x20,
+    FS_OCCUPIED = 0x40,
+    FS_UNDEFINED = 0x80, // never set; reported if found
+};
+
+// canmakemove() flags
+enum {
+    MOVE_RELEASE = 0x01,
+    MOVE_CLEARANIMS = 0x02,
+    MOVE_START = 0x04,
+    MOVE_PUSHBLOCKS = 0x08,
+    MOVE_PUSHNOW = 0x10,
+};
+
+// The Lynx part of gamestate.rulesetdata, in its fixed field order.
+struct privatearea {
+    creature* leavingcreature;
+    creature* lastcreature;
+    int16_t herotarget;
+    uint8_t walkerrng1;
+    uint8_t walkerrng2;
+    int8_t viewshiftx;
+    int8_t viewshifty;
+    uint8_t endcountdown;
+    uint8_t pendingtoggle;
+    uint8_t completed;
+    uint8_t stuckonteleport;
+    uint8_t showpushing;
+    uint8_t bumpsounded;
+    uint8_t offmapstep;
+};
+
+// Module state (lxlogic.cpp).
+extern gamestate* state;
+extern privatearea* priv; // lives inside state->rulesetdata
+extern creature* creaturearray;
+extern uint8_t lastrndslidedir;
+extern int laststepping;
+extern int mark;
+
+// A state the rules themselves never produce: fatal, with the condition text.
+[[noreturn]] void sanityfailed(const char* module, unsigned long line, const char* text);
+#define LXCHECK(cond, text)                                                                        \
+    ((cond) ? (void)0 : mv::lynx::sanityfailed(errmodule, __LINE__, text))
+
+// Small helpers over the model.
+inline creature* creatures() { return state->creatures; }
+inline creature* hero() { return state->creatures; }
+inline mapsquare& cellat(int pos) { return state->map[pos]; }
+inline uint8_t floorat(int pos) { return state->map[pos].top.id; }
+inline bool ishero(const creature* cr) { return cr->id == Lumo; }
+inline int posx(int pos) { return pos % CXGRID; }
+inline int posy(int pos) { return pos / CXGRID; }
+inline void addsound(int snd) { state->soundeffects |= 1u << snd; }
+inline void stopsound(int snd) { state->soundeffects &= ~(1u << snd); }
+inline uint16_t& possessionof(int id) { return *possession(state, id, true); }
+
+inline bool isice(int f) { return f == Ice || (f >= IceCorner_SouthEast && f <= IceCorner_NorthWest); }
+inline bool isforcefloor(int f) { return f >= ForceFloor_North && f <= ForceFloor_Random; }
+inline bool isdoor(int f) { return f >= Door_Red && f <= Door_Green; }
+inline bool iskey(int f) { return f >= Key_Red && f <= Key_Green; }
+inline bool isboots(int f) { return f >= Boots_Ice && f <= Boots_Water; }
+inline bool hasboots(int floor) { return possessionof(floor) != 0; }
+
+// The one step from pos in a single direction; false if it leaves the map.
+bool stepfrom(int pos, int dir, int* to);
+
+// lxlogic.cpp: lookups and level start.
+creature* lookupcreature(int pos, bool includehero);
+int initgame(logicinterface* logic);
+
+// lxremove.cpp: removals, animations and the view.
+void removecreature(creature* cr, int animation);
+void removeanimation(creature* cr);
+int stopanimationat(int pos);
+void removelumo(int reason, creature* other);
+void resetfloorsounds(bool includepush);
+void preparedisplay();
+
+// lxmove.cpp: move legality and floor forces.
+int canmakemove(creature* cr, int dir, int flags);
+int getslidedir(int floor, bool advance);
+void applyicewallturn(creature* cr);
+int getforcedmove(creature* cr);
+
+// lxadvance.cpp: movement and tile effects.
+int advancecreature(creature* cr, int releasing);
+
+// lxturn.cpp: the tick.
+int advancegame(logicinterface* logic);
+
+} // namespace mv::lynx

@@ -1,0 +1,49 @@
+// Replays of small Lynx levels: a level in the level-set text form, a move
+// script, the runner's line the rules demand, and probes of the state after
+// given ticks, all worked out by hand from the rules.
+#pragma once
+
+#include "run.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace lynxreplay {
+
+struct probe {
+    int tick;
+    // "list" (every entry up to the terminator), "at X Y" (the entries at a
+    // cell), "count", "floor X Y", "sounds", "runflags", "keys", "moves"
+    std::string what;
+    std::string expected;
+};
+
+struct replaycase {
+    const char* name;
+    std::string level; // directives after "level 1"
+    std::string script;
+    mv::runsettings settings;
+    bool pedantic;
+    std::string line;
+    std::vector<probe> probes;
+};
+
+inline mv::runsettings until(int lasttick, int stepping = 0, int seed = 0, int slide = mv::NORTH)
+{
+    mv::runsettings s;
+    s.lasttick = lasttick;
+    s.stepping = stepping;
+    s.seed = seed;
+    s.initrndslidedir = slide;
+    return s;
+}
+
+// Compiles and plays the case under Lynx; reports every difference through
+// GoogleTest.
+void playreplay(const replaycase& c);
+
+// Names a case in test reports.
+void PrintTo(const replaycase& c, std::ostream* os);
+
+} // namespace lynxreplay

@@ -1,0 +1,620 @@
+// Lynx replays: moves and their pace, floors, collisions, blocks, buttons,
+// teleports, diagonal input and the monsters' choices. Scripts give the
+// input only at the ticks where the hero takes it (a held direction repeats
+// it every tick, which changes nothing while he is in mid-move).
+#include "lynx_replay.h"
+
+#include "play.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lynxreplay::replaycase;
+using lynxreplay::until;
+
+const std::vector<replaycase>& cases()
+{
+    static const std::vector<replaycase> table = {
+        // Four ticks a cell: the step begins at tick 0 (6 eighths left after
+        // it) and ends at tick 3; the second from tick 4 to 7 onto the exit.
+        // The countdown starts at tick 8 and runs out 12 ticks later; the
+        // elapsed time stands at 8 throughout.
+        {"walk_to_exit",
+         "map\n"
+         "#####\n"
+         "#@ E#\n"
+         "#####\n"
+         "end\n",
+         "0:E 4:E",
+         {},
+         false,
+         "level 1 completed tick 20 time 8",
+         {{0, "list", "40>6 (2 1)"},
+          {3, "list", "40>0 (2 1)"},
+          {7, "list", "40>0 (3 1) dead"},
+          {7, "sounds", "2"}}},
+        // Ice: two ticks (arrival at tick 1), then the forced slide onto the
+        // exit at normal speed from tick 2 to 5.
+        {"ice_two_ticks",
+         "map\n"
+         "#####\n"
+         "#@=E#\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 completed tick 18 time 6",
+         {{0, "list", "40>4 (2 1)"}, {2, "list", "40>6 (3 1)"}}},
+        {"force_floor_two_ticks",
+         "map\n"
+         "#####\n"
+         "#@>E#\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 completed tick 18 time 6",
+         {{0, "list", "40>4 (2 1)"}, {2, "list", "40>6 (3 1)"}}},
+        // A hero placed on ice is not pushed at tick 0; at tick 1 the ice
+        // carries him south (he faces south at start), then he walks on.
+        {"no_forced_move_on_tick_0",
+         "map\n"
+         "###\n"
+         "#@#\n"
+         "# #\n"
+         "#E#\n"
+         "###\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         " =\n"
+         "end\n",
+         "5:S",
+         {},
+         false,
+         "level 1 completed tick 21 time 9",
+         {{0, "list", "40v0 (1 1)"}, {1, "list", "40v6 (1 2)"}}},
+        // Drowning: the splash stands where he arrived; 13 ticks from the
+        // death tick, the time standing at 3.
+        {"death_countdown",
+         "map\n"
+         "####\n"
+         "#@~#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 lost tick 15 time 3",
+         {{3, "list", "7C>0 (2 1)"}, {3, "sounds", "20000"}}},
+        // A ball steps into the resting hero at tick 4: both explode, the
+        // ball on the cell it came from (its step had just begun).
+        {"monster_into_resting_hero",
+         "legend b Ball_West\n"
+         "map\n"
+         "#####\n"
+         "#@ b#\n"
+         "#####\n"
+         "end\n",
+         "",
+         {},
+         false,
+         "level 1 lost tick 16 time 4",
+         {{3, "list", "40v0 (1 1), 4C<0 (2 1)"},
+          {4, "list", "7Ev0 (1 1), 7E<0 (2 1)"},
+          {4, "sounds", "1"}}},
+        // The ball begins to leave the cell the hero steps into in the same
+        // tick: both explode, the ball on that cell.
+        {"hero_into_leaving_monster",
+         "legend b Ball_South\n"
+         "map\n"
+         "#####\n"
+         "#@b #\n"
+         "## ##\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 lost tick 12 time 0",
+         {{0, "list", "7E>0 (1 1), 7Ev0 (2 1)"}}},
+        // One tick later the ball no longer counts: the hero follows it.
+        {"hero_follows_monster",
+         "legend b Ball_South\n"
+         "map\n"
+         "#####\n"
+         "#@bE#\n"
+         "## ##\n"
+         "## ##\n"
+         "## ##\n"
+         "## ##\n"
+         "#####\n"
+         "end\n",
+         "1:E 5:E",
+         {},
+         false,
+         "level 1 completed tick 21 time 9",
+         {{1, "list", "40>6 (2 1), 4Cv4 (2 2)"}}},
+        // The pushed block moves first and at once; the hero wears the
+        // pushing image until he decides again at tick 4. A block leaving
+        // the hero's target never counts as a collision.
+        {"block_pushed",
+         "map\n"
+         "#####\n"
+         "#@O #\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         until(10),
+         false,
+         "level 1 unfinished tick 10 time 10",
+         {{0, "list", "70>6 (2 1), 44>6 (3 1)"},
+          {3, "list", "70>0 (2 1), 44>0 (3 1)"},
+          {4, "list", "40>0 (2 1), 44>0 (3 1)"},
+          {0, "sounds", "40000"}}},
+        // A block against a wall turns to face the push and stays; the hero
+        // bumps once.
+        {"block_blocked",
+         "map\n"
+         "####\n"
+         "#@O#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         until(2),
+         false,
+         "level 1 unfinished tick 2 time 2",
+         {{0, "list", "70>0 (1 1), 44>0 (2 1)"}, {0, "sounds", "20"}}},
+        // Pushed onto ice, the block slides on by itself, two ticks a cell.
+        {"block_slides_on_ice",
+         "map\n"
+         "#######\n"
+         "#@O== #\n"
+         "#######\n"
+         "end\n",
+         "0:E",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{1, "list", "70>4 (2 1), 44>0 (3 1)"},
+          {2, "list", "70>2 (2 1), 44>4 (4 1)"},
+          {4, "list", "40>0 (2 1), 44>6 (5 1)"},
+          {7, "list", "40>0 (2 1), 44>0 (5 1)"}}},
+        // Into water: dirt and a splash, whose cell the hero cannot enter
+        // until it ends at tick 15; dirt at tick 18, the exit at tick 22.
+        {"block_into_water",
+         "map\n"
+         "######\n"
+         "#@O~E#\n"
+         "######\n"
+         "end\n",
+         "0:E 4:E 5:E 6:E 7:E 8:E 9:E 10:E 11:E 12:E 13:E 14:E 15:E 19:E",
+         {},
+         false,
+         "level 1 completed tick 35 time 23",
+         {{3, "list", "70>0 (2 1), 7C>0 (3 1)"},
+          {3, "floor 3 1", "0D"},
+          {14, "list", "70>0 (2 1), 7C>0 (3 1)"},
+          {15, "list", "40>6 (3 1)"},
+          {18, "floor 3 1", "01"}}},
+        // The hero presses the blue button at tick 3. The tank in the
+        // corridor turns at tick 4 and goes back; the one on a clone machine
+        // and the one on ice (bouncing between walls, its facing flipping
+        // every tick) are not reversed.
+        {"tank_reversed_by_blue_button",
+         "legend A Tank_West\n"
+         "legend B Tank_East\n"
+         "legend D Tank_North\n"
+         "legend u BlueButton\n"
+         "map\n"
+         "########\n"
+         "#@u#####\n"
+         "########\n"
+         "#     A#\n"
+         "########\n"
+         "######B#\n"
+         "########\n"
+         "######D#\n"
+         "########\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "\n"
+         "\n"
+         "\n"
+         "\n"
+         "      &\n"
+         "\n"
+         "      =\n"
+         "end\n",
+         "0:E",
+         until(6),
+         false,
+         "level 1 unfinished tick 6 time 6",
+         {{3, "list", "40>0 (2 1), 48<0 (5 3), 48>0 (6 5), 48^0 (6 7)"},
+          {3, "sounds", "1000"},
+          {4, "list", "40>0 (2 1), 48>6 (6 3), 48>0 (6 5), 48v0 (6 7)"}}},
+        // The ball reaches the green button at tick 3, before the hero
+        // moves: the closed wall already lets him in, though the map
+        // switches only at tick 4.
+        {"toggle_wall_pending",
+         "legend T ToggleWall_Closed\n"
+         "legend b Ball_West\n"
+         "legend g GreenButton\n"
+         "map\n"
+         "######\n"
+         "#@TE##\n"
+         "######\n"
+         "#  gb#\n"
+         "######\n"
+         "end\n",
+         "0:E 1:E 2:E 3:E 7:E",
+         {},
+         false,
+         "level 1 completed tick 23 time 11",
+         {{2, "list", "70>0 (1 1), 4C<2 (3 3)"},
+          {3, "list", "40>6 (2 1), 4C<0 (3 3)"},
+          {3, "floor 2 1", "24"},
+          {4, "floor 2 1", "23"}}},
+        // Into a teleport at tick 3, out of the other one facing the same
+        // way, and pushed on at tick 4.
+        {"teleport",
+         "map\n"
+         "######\n"
+         "#@T###\n"
+         "######\n"
+         "###T #\n"
+         "######\n"
+         "end\n",
+         "0:E",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{3, "list", "40>0 (3 3)"}, {3, "sounds", "200"}, {4, "list", "40>6 (4 3)"}}},
+        // Backwards in reading order the first teleport found is blocked
+        // (wall east of it); the next one serves.
+        {"teleport_blocked_exit",
+         "map\n"
+         "######\n"
+         "#@T###\n"
+         "######\n"
+         "###T #\n"
+         "######\n"
+         "###T##\n"
+         "######\n"
+         "end\n",
+         "0:E",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{3, "list", "40>0 (3 3)"}, {4, "list", "40>6 (4 3)"}}},
+        // The only teleport has a wall ahead: the hero is stuck. A step he
+        // begins never advances. With a 2 second limit he is removed at the
+        // start of tick 40, put back on the cell his step began from.
+        {"stuck_on_teleport",
+         "time 2\n"
+         "map\n"
+         "#####\n"
+         "#@T##\n"
+         "## ##\n"
+         "#####\n"
+         "end\n",
+         "0:E 4:S",
+         until(60),
+         false,
+         "level 1 lost tick 52 time 40",
+         {{3, "list", "40>0 (2 1)"},
+          {3, "sounds", "0"},
+          {10, "list", "40v8 (2 2)"},
+          {39, "list", "40v8 (2 2)"},
+          {40, "list", "7Ev0 (2 1)"}}},
+        // Time limit of 1 second: tick sounds at 0 (20 ticks left) and the
+        // hero removed at the start of tick 20 with the timeout sound.
+        {"time_limit",
+         "time 1\n"
+         "map\n"
+         "###\n"
+         "#@#\n"
+         "###\n"
+         "end\n",
+         "",
+         until(40),
+         false,
+         "level 1 lost tick 32 time 20",
+         {{0, "sounds", "8"},
+          {1, "sounds", "0"},
+          {19, "list", "40v0 (1 1)"},
+          {20, "list", "7Ev0 (1 1)"},
+          {20, "sounds", "4"}}},
+        // Diagonals. Facing south (neither part), the horizontal part wins
+        // when it is open, else the vertical one; the diagonal is recorded.
+        {"diagonal_neither_part_open",
+         "map\n"
+         "#####\n"
+         "#   #\n"
+         "# @ #\n"
+         "#####\n"
+         "end\n",
+         "0:NW",
+         until(1),
+         false,
+         "level 1 unfinished tick 1 time 1",
+         {{0, "list", "40<6 (1 2)"}, {0, "moves", "0:3"}}},
+        {"diagonal_neither_part_blocked",
+         "map\n"
+         "#####\n"
+         "#   #\n"
+         "##@ #\n"
+         "#####\n"
+         "end\n",
+         "0:NW",
+         until(1),
+         false,
+         "level 1 unfinished tick 1 time 1",
+         {{0, "list", "40^6 (2 1)"}}},
+        // Facing west: he keeps west unless west is refused and north open.
+        {"diagonal_keeps_facing",
+         "map\n"
+         "######\n"
+         "#    #\n"
+         "#  @ #\n"
+         "######\n"
+         "end\n",
+         "0:W 4:NW",
+         until(5),
+         false,
+         "level 1 unfinished tick 5 time 5",
+         {{4, "list", "40<6 (1 2)"}, {4, "moves", "0:2 4:3"}}},
+        {"diagonal_turns_when_blocked",
+         "map\n"
+         "######\n"
+         "#    #\n"
+         "## @ #\n"
+         "######\n"
+         "end\n",
+         "0:W 4:NW",
+         until(5),
+         false,
+         "level 1 unfinished tick 5 time 5",
+         {{4, "list", "40^6 (2 1)"}}},
+        {"diagonal_both_blocked",
+         "map\n"
+         "######\n"
+         "###  #\n"
+         "## @ #\n"
+         "######\n"
+         "end\n",
+         "0:W 4:NW",
+         until(5),
+         false,
+         "level 1 unfinished tick 5 time 5",
+         {{4, "list", "70<0 (2 2)"}, {4, "moves", "0:2 4:3"}}},
+        // Walker blocked ahead: its generator (both bytes 0) gives 1 right
+        // turn (east, open), then 3 (north, refused: it keeps north), then
+        // 3 again (west).
+        {"walker_turns",
+         "legend w Walker_North\n"
+         "map\n"
+         "#####\n"
+         "#####\n"
+         "# w #\n"
+         "#####\n"
+         "#@###\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(6),
+         false,
+         "level 1 unfinished tick 6 time 6",
+         {{0, "list", "40v0 (1 4), 58>6 (3 2)"},
+          {4, "list", "40v0 (1 4), 58^0 (3 2)"},
+          {5, "list", "40v0 (1 4), 58<6 (2 2)"}}},
+        // Blob with seed 0: draws 0, 2, 1 give north, south, east; eight
+        // ticks a cell.
+        {"blob_draws",
+         "legend b Blob_North\n"
+         "map\n"
+         "#####\n"
+         "#   #\n"
+         "# b #\n"
+         "#   #\n"
+         "#####\n"
+         "#@###\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(17),
+         false,
+         "level 1 unfinished tick 17 time 17",
+         {{0, "list", "40v0 (1 5), 5C^7 (2 1)"},
+          {7, "list", "40v0 (1 5), 5C^0 (2 1)"},
+          {8, "list", "40v0 (1 5), 5Cv7 (2 2)"},
+          {16, "list", "40v0 (1 5), 5C>7 (3 2)"}}},
+        {"blob_on_ice",
+         "legend b Blob_North\n"
+         "map\n"
+         "#####\n"
+         "# = #\n"
+         "# b #\n"
+         "#   #\n"
+         "#####\n"
+         "#@###\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{0, "list", "40v0 (1 5), 5C^6 (2 1)"}, {3, "list", "40v0 (1 5), 5C^0 (2 1)"}}},
+        // Teeth decide only while bit 2 of stepping + tick is clear.
+        {"teeth_stepping_0",
+         "legend t Teeth_East\n"
+         "map\n"
+         "########\n"
+         "#t    @#\n"
+         "########\n"
+         "end\n",
+         "",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{3, "list", "40v0 (6 1), 60>0 (2 1)"},
+          {7, "list", "40v0 (6 1), 60>0 (2 1)"},
+          {8, "list", "40v0 (6 1), 60>6 (3 1)"}}},
+        {"teeth_stepping_4",
+         "legend t Teeth_East\n"
+         "map\n"
+         "########\n"
+         "#t    @#\n"
+         "########\n"
+         "end\n",
+         "",
+         until(8, 4),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{3, "list", "40v0 (6 1), 60>0 (1 1)"},
+          {4, "list", "40v0 (6 1), 60>6 (2 1)"},
+          {8, "list", "40v0 (6 1), 60>0 (2 1)"}}},
+        {"teeth_stepping_2",
+         "legend t Teeth_East\n"
+         "map\n"
+         "########\n"
+         "#t    @#\n"
+         "########\n"
+         "end\n",
+         "",
+         until(8, 2),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{5, "list", "40v0 (6 1), 60>0 (2 1)"}, {6, "list", "40v0 (6 1), 60>6 (3 1)"}}},
+        // The hero arrives on the brown button at tick 3, after the trapped
+        // tank was refused; the trap then lets it out at once.
+        {"brown_button_release",
+         "legend A Tank_East\n"
+         "map\n"
+         "######\n"
+         "#@-###\n"
+         "######\n"
+         "##A  #\n"
+         "######\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "\n"
+         "\n"
+         "  x\n"
+         "end\n"
+         "traps 2,1->2,3\n",
+         "0:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{2, "list", "40>2 (2 1), 48>0 (2 3)"},
+          {3, "list", "40>0 (2 1), 48>6 (3 3)"},
+          {3, "sounds", "1000"}}},
+        // The hint shows once the hero stands still on the button.
+        {"hint_when_at_rest",
+         "map\n"
+         "####\n"
+         "#@?#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         until(3),
+         false,
+         "level 1 unfinished tick 3 time 3",
+         {{2, "runflags", "0"}, {3, "runflags", "8"}}},
+        // A random force floor turns clockwise before it pushes: from the
+        // initial north it pushes east, from south it pushes west.
+        {"random_slide_from_north",
+         "map\n"
+         "#####\n"
+         "# % #\n"
+         "# @ #\n"
+         "#####\n"
+         "end\n",
+         "0:N",
+         until(2),
+         false,
+         "level 1 unfinished tick 2 time 2",
+         {{1, "list", "40^0 (2 1)"}, {2, "list", "40>6 (3 1)"}}},
+        {"random_slide_from_south",
+         "map\n"
+         "#####\n"
+         "# % #\n"
+         "# @ #\n"
+         "#####\n"
+         "end\n",
+         "0:N",
+         until(2, 0, 0, mv::SOUTH),
+         false,
+         "level 1 unfinished tick 2 time 2",
+         {{2, "list", "40<6 (1 1)"}}},
+        // Walking against a force floor is refused; across it is not.
+        {"force_floor_against",
+         "map\n"
+         "#####\n"
+         "# ^ #\n"
+         "# @ #\n"
+         "#####\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "\n"
+         "  v\n"
+         "end\n",
+         "0:N",
+         until(1),
+         false,
+         "level 1 unfinished tick 1 time 1",
+         {{0, "list", "70^0 (2 2)"}}},
+        {"force_floor_across",
+         "map\n"
+         "#####\n"
+         "# ^ #\n"
+         "# @ #\n"
+         "#####\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "\n"
+         "  v\n"
+         "end\n",
+         "0:E",
+         until(1),
+         false,
+         "level 1 unfinished tick 1 time 1",
+         {{0, "list", "40>6 (3 2)"}}},
+        // The hero with force boots walks over force floors at normal speed.
+        {"force_boots",
+         "legend b Boots_Force\n"
+         "map\n"
+         "######\n"
+         "#@b>E#\n"
+         "######\n"
+         "end\n",
+         "0:E 4:E 8:E",
+         {},
+         false,
+         "level 1 completed tick 24 time 12",
+         {{7, "list", "40>0 (3 1)"}}},
+    };
+    return table;
+}
+
+class LynxReplay : public testing::TestWithParam<replaycase> {
+protected:
+    void TearDown() override { mv::pedanticmode = 0; }
+};
+
+TEST_P(LynxReplay, EndsAsTheRulesSay) { lynxreplay::playreplay(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LynxReplay, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<replaycase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
