@@ -1,0 +1,107 @@
+// A second reading of the MS rules: small levels in the text form, a move
+// script each, and the runner line worked out by hand from the rules (the
+// comments give the tick-by-tick reasoning).
+#include "replay_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct reviewcase {
+    const char* name;
+    const char* level; // directives after "level 1"
+    const char* script;
+    const char* expected;
+    int seed = 0;
+    int stepping = 0;
+};
+
+class MsRulesReview : public testing::TestWithParam<reviewcase> {};
+
+TEST_P(MsRulesReview, EndsAsTheRulesSay)
+{
+    const reviewcase& c = GetParam();
+    mv::runsettings settings;
+    settings.seed = c.seed;
+    settings.stepping = c.stepping;
+    std::string source = std::string("ruleset ms\nlevel 1\n") + c.level;
+    EXPECT_EQ(replaylevel(source, 1, c.script, mv::Ruleset_MS, settings), c.expected);
+}
+
+const reviewcase cases[] = {
+    // --- the slip list ---
+    // Tick 0 the hero's red button launches a block south onto ice (it
+    // joins the slip list first); tick 4 the hero steps onto a force floor
+    // and goes to the front of the list. Tick 6 he slides into the open cell
+    // first, and the block sliding in after him kills him. (Block first, he
+    // would be stopped by it and live.)
+    {"HeroSlidesBeforeAnEarlierBlock",
+     "legend k Block_South\nmap\n#####\n###k#\n###=#\n###=#\n#@#=#\n#+> #\n#####\nend\n"
+     "lower\n\n   &\nend\nclones 1,5->3,1\n",
+     "0:S 4:E", "level 1 lost tick 6 time 5"},
+    // The pushed block slides onto a red button at tick 4 and stops; the
+    // clone it launches north onto ice joins the list right behind it, so
+    // that entry is skipped this tick. The clone reaches the hero at tick 6,
+    // not tick 4.
+    {"StoppedSliderSkipsTheEntryItAdded",
+     "legend k Block_North\nmap\n#######\n#@O==+#\n##=####\n##k####\n#######\nend\n"
+     "lower\n\n\n\n  &\nend\nclones 5,1->2,3\n",
+     "0:E", "level 1 lost tick 6 time 5"},
+    // The block bounces off the wall at tick 4 and slides back west; the
+    // hero's push east against that slide is refused, so it reaches him at 6.
+    {"PushAgainstTheSlideIsRefused", "map\n######\n#@O==#\n######\nend\n", "0:E 4:E",
+     "level 1 lost tick 6 time 5"},
+    // A launched block slides into the trap at tick 2 and keeps trying to
+    // slide on; the hero's brown button frees it at tick 4, and it slides
+    // on into him, standing on that button, at tick 10.
+    {"BlockSlidesThroughTrapOnceReleased",
+     "legend k Block_East\nmap\n########\n#k=x==-#\n######+#\n######@#\n########\nend\n"
+     "lower\n\n &\nend\ntraps 6,1->3,1\nclones 6,2->1,1\n",
+     "0:N 4:N", "level 1 lost tick 10 time 9"},
+
+    // --- floors ---
+    // Seed 0: the random force floor first draws north (a wall); the failed
+    // slide at tick 2 draws again, south, onto the exit at tick 4.
+    {"RandomForceFloorDrawsAgainWhenBlocked", "map\n####\n####\n#@%#\n##E#\n####\nend\n", "0:E",
+     "level 1 completed tick 4 time 3"},
+    // On ice the hero's command is ignored: he slides on to the exit.
+    {"IceIgnoresTheCommand", "time 1\nmap\n#######\n### ###\n#@===E#\n#######\nend\n", "0:E 2:N",
+     "level 1 completed tick 6 time 5"},
+
+    // --- teleports ---
+    // The exit teleport pushes the block in front of it at once, uncovering
+    // the exit under it; the hero slides onto the exit at tick 2.
+    {"TeleportPushesTheBlockAhead",
+     "time 1\nmap\n#####\n#TO #\n#####\n#@T #\n#####\nend\nlower\n\n  E\nend\n", "0:E",
+     "level 1 completed tick 2 time 1"},
+
+    // --- the hero's pace ---
+    // A refused move still uses up the period; the input waits (kept) until
+    // tick 4.
+    {"RefusedMoveUsesThePeriod", "map\n####\n#@E#\n####\nend\n", "1:N 2:E 3:K 4:K",
+     "level 1 completed tick 4 time 4"},
+
+    // --- monsters ---
+    // Teeth three west and one north of the hero go west first; at equal
+    // distances north. The water north of them is never entered.
+    {"TeethGoAlongTheLongerAxis", "legend t Teeth_North\nmap\n######\n#@  ~#\n#   t#\n######\nend\n",
+     "", "level 1 lost tick 32 time 31"},
+    // A bear trap whose button is held down (a block on it) releases a tank
+    // the moment it enters; it goes on at the next monster tick.
+    {"TrapWithButtonHeldReleasesAtOnce",
+     "legend t Tank_West\nmap\n#######\n#@  xt#\n#####O#\n#######\nend\nlower\n\n\n     -\nend\n"
+     "traps 5,2->4,1\n",
+     "", "level 1 lost tick 16 time 15"},
+    // Monsters walk over keys but not onto boots.
+    {"MonsterCrossesAKey", "legend t Tank_West\nmap\n######\n#@ rt#\n######\nend\n", "",
+     "level 1 lost tick 12 time 11"},
+    {"MonsterStopsAtBoots", "time 1\nlegend t Tank_West\nmap\n######\n#@ st#\n######\nend\n", "",
+     "level 1 lost tick 20 time 20"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Review, MsRulesReview, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<reviewcase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
