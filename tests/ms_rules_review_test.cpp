@@ -59,11 +59,23 @@ const reviewcase cases[] = {
      "lower\n\n &\nend\ntraps 6,1->3,1\nclones 6,2->1,1\n",
      "0:N 4:N", "level 1 lost tick 10 time 9"},
 
+    // The hero pushes the top one of two stacked blocks: the one below
+    // is cleared away, so he steps in behind the pushed one.
+    {"PushClearsTheBlockBeneath", "time 1\nmap\n####\n##E#\n#@O #\n####\nend\nlower\n\n\n  O\nend\n",
+     "0:E 4:N", "level 1 completed tick 4 time 4"},
+    // Blocks may be pushed onto the exit (and off it again).
+    {"BlockCrossesTheExit", "time 1\nmap\n######\n#@OE #\n######\nend\n", "0:E 4:E",
+     "level 1 completed tick 4 time 4"},
+
     // --- floors ---
     // Seed 0: the random force floor first draws north (a wall); the failed
     // slide at tick 2 draws again, south, onto the exit at tick 4.
     {"RandomForceFloorDrawsAgainWhenBlocked", "map\n####\n####\n#@%#\n##E#\n####\nend\n", "0:E",
      "level 1 completed tick 4 time 3"},
+    // Slid into a wall, the hero may steer off the force floor at once:
+    // the failed slide at tick 2 frees him from his tick-0 move.
+    {"BlockedForceFloorLetsHeroSteer", "time 1\nmap\n####\n##E#\n#@>#\n####\nend\n", "0:E 2:N",
+     "level 1 completed tick 2 time 2"},
     // On ice the hero's command is ignored: he slides on to the exit.
     {"IceIgnoresTheCommand", "time 1\nmap\n#######\n### ###\n#@===E#\n#######\nend\n", "0:E 2:N",
      "level 1 completed tick 6 time 5"},
@@ -74,6 +86,12 @@ const reviewcase cases[] = {
     {"TeleportPushesTheBlockAhead",
      "time 1\nmap\n#####\n#TO #\n#####\n#@T #\n#####\nend\nlower\n\n  E\nend\n", "0:E",
      "level 1 completed tick 2 time 1"},
+
+    // A tank entering a teleport leaves by the one before it in the map
+    // (not by the later one, with water beyond) and slides on at once.
+    {"MonsterTeleportsBackwards",
+     "time 1\nlegend t Tank_West\nmap\n######\n#@  T#\n####Tt\n##~T##\n######\nend\n", "",
+     "level 1 lost tick 12 time 11"},
 
     // --- the hero's pace ---
     // A refused move still uses up the period; the input waits (kept) until
@@ -86,6 +104,22 @@ const reviewcase cases[] = {
     // distances north. The water north of them is never entered.
     {"TeethGoAlongTheLongerAxis", "legend t Teeth_North\nmap\n######\n#@  ~#\n#   t#\n######\nend\n",
      "", "level 1 lost tick 32 time 31"},
+    // A tank turned south by an ice corner: the released bug in the trap,
+    // after it in the list, follows that slide (into water), not the
+    // tank's westward try (towards the hero).
+    {"TrappedBugFollowsASlideStart",
+     "time 1\nlegend t Tank_West\nlegend u Bug_North\nlegend k IceCorner_NorthWest\n"
+     "map\n##########\n#@  u#####\n####~#kt##\n####O#####\n##########\nend\n"
+     "lower\n\n    x\n\n    -\nend\ncreatures 7,2 4,1\ntraps 4,3->4,1\n",
+     "", "level 1 lost tick 20 time 20"},
+    // A walker held in a trap draws nothing: the free walker after it gets
+    // the first draw of seed 0 (east, west, south), finds east walled and
+    // goes west to the hero. (With the second draw it would go south into
+    // the water.)
+    {"TrappedWalkerDrawsNothing",
+     "time 1\nlegend w Walker_North\nmap\n#######\n#######\n#@ w###\n###~###\n#w#####\n#######\nend\n"
+     "lower\n\n\n\n\n x\nend\ncreatures 1,4 3,2\n",
+     "", "level 1 lost tick 8 time 7"},
     // A bear trap whose button is held down (a block on it) releases a tank
     // the moment it enters; it goes on at the next monster tick.
     {"TrapWithButtonHeldReleasesAtOnce",
