@@ -244,6 +244,9 @@ const replaycase cases[] = {
     {"OffMapCreatureEntrySkipped",
      "legend t Tank_West\nmap\n#####\n#@ t#\n#####\nend\ncreatures 40,1 3,1\n", "",
      "level 1 lost tick 8 time 7"},
+    // A chip count of 32768 or more never reaches zero: the socket stays shut.
+    {"SocketWithHugeChipCountStaysShut", "time 1\nchips 40000\nmap\n#####\n#@HE#\n#####\nend\n",
+     "0:E 4:E", "level 1 lost tick 20 time 20"},
     // A block under a key cannot be reached: it stands like a wall.
     {"BlockUnderKeyStandsFirm", "time 1\nmap\n#####\n#@rE#\n#####\nend\nlower\n\n  O\nend\n",
      "0:E 4:E", "level 1 lost tick 20 time 20"},

@@ -22,6 +22,7 @@ creature* creaturearray = nullptr;
 uint8_t lastrndslidedir = NORTH;
 int laststepping = 0;
 int mark = 0;
+uint16_t animationsat[MAPSIZE];
 
 static_assert(sizeof(privatearea) <= sizeof(gamestate::rulesetdata));
 static_assert(offsetof(gamestate, rulesetdata) % alignof(privatearea) == 0,
@@ -34,20 +35,16 @@ void sanityfailed(const char* module, unsigned long line, const char* text)
          contactaddress);
 }
 
-bool stepfrom(int pos, int dir, int* to)
+uint16_t& possessionof(int id)
 {
-    int x = posx(pos), y = posy(pos);
-    switch (dir) {
-    case NORTH: --y; break;
-    case WEST: --x; break;
-    case SOUTH: ++y; break;
-    case EAST: ++x; break;
-    default: break;
+    bool known = isdoor(id) || iskey(id) || isboots(id) || isice(id) || isforcefloor(id) || id == Fire
+                 || id == Water;
+    if (!known) {
+        // Reported here so that the fatal report ends as every Lynx one does.
+        WARN("Invalid object %d handed to possession()\n", id);
+        LXCHECK(false, "!\"possession() called with an invalid object\"");
     }
-    if (x < 0 || x >= CXGRID || y < 0 || y >= CYGRID)
-        return false;
-    *to = y * CXGRID + x;
-    return true;
+    return *possession(state, id, true);
 }
 
 creature* lookupcreature(int pos, bool includehero)
@@ -82,6 +79,8 @@ int initgame(logicinterface* logic)
 {
     state = logic->state;
     priv = new (state->rulesetdata) privatearea{};
+    for (uint16_t& n : animationsat)
+        n = 0;
     state->creatures = creaturearray + 1;
     int level = state->setup ? state->setup->number : 0;
     if (pedanticmode && (state->runflags & SF_UNKNOWNTILES))
