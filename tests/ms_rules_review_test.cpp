@@ -98,6 +98,12 @@ const reviewcase cases[] = {
     // tick 4.
     {"RefusedMoveUsesThePeriod", "map\n####\n#@E#\n####\nend\n", "1:N 2:E 3:K 4:K",
      "level 1 completed tick 4 time 4"},
+    // A command while the hero is still in his period cancels his mouse
+    // target: after his first step (tick 2) he stands still.
+    {"CommandCancelsTheMouseTarget", "time 1\nmap\n######\n#@  E#\n######\nend\n", "0:199 3:N",
+     "level 1 lost tick 20 time 20"},
+    {"MouseTargetWithoutCancel", "time 1\nmap\n######\n#@  E#\n######\nend\n", "0:199",
+     "level 1 completed tick 8 time 8"},
 
     // --- monsters ---
     // Teeth three west and one north of the hero go west first; at equal
@@ -120,6 +126,13 @@ const reviewcase cases[] = {
      "time 1\nlegend w Walker_North\nmap\n#######\n#######\n#@ w###\n###~###\n#w#####\n#######\nend\n"
      "lower\n\n\n\n\n x\nend\ncreatures 1,4 3,2\n",
      "", "level 1 lost tick 8 time 7"},
+    // A blob held in a trap still draws its shuffle (stepping 4 lets it act
+    // at tick 4): the walker after it gets the second draw of seed 0 (east,
+    // south, west) and, walled east, goes south onto the hero.
+    {"TrappedBlobStillDraws",
+     "time 1\nlegend w Walker_North\nlegend o Blob_North\nmap\n#######\n#######\n##~w###\n###@###\n#o#####\n#######\nend\n"
+     "lower\n\n\n\n\n x\nend\ncreatures 1,4 3,2\n",
+     "", "level 1 lost tick 4 time 3", 0, 4},
     // A bear trap whose button is held down (a block on it) releases a tank
     // the moment it enters; it goes on at the next monster tick.
     {"TrapWithButtonHeldReleasesAtOnce",
