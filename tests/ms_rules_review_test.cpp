@@ -105,6 +105,17 @@ const reviewcase cases[] = {
     {"MouseTargetWithoutCancel", "time 1\nmap\n######\n#@  E#\n######\nend\n", "0:199",
      "level 1 completed tick 8 time 8"},
 
+    // --- the clock ---
+    // The clock is read after the monsters and the sliding objects: at the
+    // limit tick a monster still gets the hero first (one tick less counted),
+    // and a slide still reaches the exit; the hero's own step comes too late.
+    {"MonsterBeatsTheClock", "time 1\nlegend t Tank_West\nmap\n########\n#@    t#\n########\nend\n",
+     "", "level 1 lost tick 20 time 19"},
+    {"SlideBeatsTheClock", "time 1\nmap\n###\n#@#\n#v#\n#v#\n#v#\n#v#\n#E#\n###\nend\n", "12:S",
+     "level 1 completed tick 20 time 19"},
+    {"StepAtTheLimitIsTooLate", "time 1\nmap\n####\n#@E#\n####\nend\n", "20:E",
+     "level 1 lost tick 20 time 20"},
+
     // --- monsters ---
     // Teeth three west and one north of the hero go west first; at equal
     // distances north. The water north of them is never entered.
