@@ -47,6 +47,13 @@ const reviewcase cases[] = {
      "legend k Block_North\nmap\n#######\n#@O==+#\n##=####\n##k####\n#######\nend\n"
      "lower\n\n\n\n  &\nend\nclones 5,1->2,3\n",
      "0:E", "level 1 lost tick 6 time 5"},
+    // A block held against a wall by a force floor fails every slide and
+    // goes to the end of the list each time, where it is tried again; the
+    // tank that joined behind it at tick 4 thus first slides at tick 6, and
+    // reaches the hero at 8 (not 6).
+    {"FailedSliderMovesToTheBack",
+     "legend t Tank_North\nmap\n##########\n#@O^######\n##^#######\n##^#######\n##t#######\n##########\nend\n",
+     "0:E", "level 1 lost tick 8 time 7"},
     // The block bounces off the wall at tick 4 and slides back west; the
     // hero's push east against that slide is refused, so it reaches him at 6.
     {"PushAgainstTheSlideIsRefused", "map\n######\n#@O==#\n######\nend\n", "0:E 4:E",
