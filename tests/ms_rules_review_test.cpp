@@ -151,6 +151,16 @@ const reviewcase cases[] = {
      "time 1\nlegend w Walker_North\nlegend o Blob_North\nmap\n#######\n#######\n##~w###\n###@###\n#o#####\n#######\nend\n"
      "lower\n\n\n\n\n x\nend\ncreatures 1,4 3,2\n",
      "", "level 1 lost tick 4 time 3", 0, 4},
+    // One step presses two blue buttons: the hero's own (under the block
+    // he pushes) at once, the block's after his step. The tank is turned
+    // twice, so it still faces the wall and never comes north to him.
+    {"TwoBluePressesInOneStepCancel",
+     "time 1\nlegend t Tank_South\nlegend b BlueButton\nmap\n########\n#@Ob####\n## #####\n## #####\n## #####\n##t#####\n########\nend\n"
+     "lower\n\n  b\nend\n",
+     "0:E", "level 1 lost tick 20 time 20"},
+    {"OneBluePressTurnsTheTank",
+     "legend t Tank_South\nlegend b BlueButton\nmap\n########\n#@Ob####\n## #####\n## #####\n## #####\n##t#####\n########\nend\n",
+     "0:E", "level 1 lost tick 16 time 15"},
     // A bear trap whose button is held down (a block on it) releases a tank
     // the moment it enters; it goes on at the next monster tick.
     {"TrapWithButtonHeldReleasesAtOnce",
@@ -162,6 +172,13 @@ const reviewcase cases[] = {
      "level 1 lost tick 12 time 11"},
     {"MonsterStopsAtBoots", "time 1\nlegend t Tank_West\nmap\n######\n#@ st#\n######\nend\n", "",
      "level 1 lost tick 20 time 20"},
+    {"MonsterStopsAtGravel", "time 1\nlegend t Tank_West\nmap\n######\n#@ :t#\n######\nend\n", "",
+     "level 1 lost tick 20 time 20"},
+    {"MonsterStopsAtTheExit", "time 1\nlegend t Tank_West\nmap\n######\n#@ Et#\n######\nend\n", "",
+     "level 1 lost tick 20 time 20"},
+    // A fireball walks through fire, over a key and off again.
+    {"FireballCrossesFireAndKey", "legend f Fireball_West\nmap\n#######\n#@ rFf#\n#######\nend\n", "",
+     "level 1 lost tick 16 time 15"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Review, MsRulesReview, testing::ValuesIn(cases),
