@@ -161,6 +161,11 @@ const reviewcase cases[] = {
     {"OneBluePressTurnsTheTank",
      "legend t Tank_South\nlegend b BlueButton\nmap\n########\n#@Ob####\n## #####\n## #####\n## #####\n##t#####\n########\nend\n",
      "0:E", "level 1 lost tick 16 time 15"},
+    // A monster walking into the swimming hero arrives on the water under
+    // him and drowns there; he lives and steps onto the exit.
+    {"TankDrownsUnderTheSwimmingHero",
+     "legend t Tank_West\nmap\n#######\n#@w~ t#\n###E###\n#######\nend\n", "0:E 4:E 8:S",
+     "level 1 completed tick 8 time 8"},
     // A bear trap whose button is held down (a block on it) releases a tank
     // the moment it enters; it goes on at the next monster tick.
     {"TrapWithButtonHeldReleasesAtOnce",
