@@ -8,30 +8,17 @@
 #include "play.h"
 #include "run.h"
 
-#include <sanitizer/common_interface_defs.h>
+#include "quietstderr.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
-namespace {
-int realstderr = -1;
-int devnull = -1;
-} // namespace
-
-// Bad levels warn a lot; the warnings go to /dev/null while sanitizer
-// reports keep going to the real standard error.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    realstderr = dup(2);
-    devnull = open("/dev/null", O_WRONLY);
-    if (realstderr < 0 || devnull < 0)
-        std::abort();
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(intptr_t(realstderr)));
+    quietstderr::init();
     return 0;
 }
 
@@ -62,9 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.initrndslidedir = 1 << ((options >> 4) & 3);
     settings.lasttick = 100;
     mv::pedanticmode = options & 1;
-    dup2(devnull, 2);
-    mv::runlevel(&level, mv::Ruleset_Lynx, settings, moves);
-    dup2(realstderr, 2);
+    {
+        quietstderr::muted quiet;
+        mv::runlevel(&level, mv::Ruleset_Lynx, settings, moves);
+    }
     mv::pedanticmode = 0;
     return 0;
 }
