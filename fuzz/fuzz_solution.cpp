@@ -1,5 +1,6 @@
 // The solution file reader, the set-name probe and the move decoder on
 // arbitrary bytes: whatever the input, no crash and no access out of bounds.
+#include "quietstderr.h"
 #include "settings.h"
 #include "solution.h"
 
@@ -38,6 +39,12 @@ const struct {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    quietstderr::init();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     mv::readonly = 1; // the reader only: nothing is ever written
@@ -61,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::strcpy(series.name, "levels");
     series.usersolutionname = const_cast<char*>(inputpath().c_str());
 
+    quietstderr::muted quiet;
     mv::readsolutions(&series);
     mv::expandedsolution solution{};
     for (auto& level : levels)
