@@ -23,7 +23,10 @@ struct Level {
         std::strcpy(setup.password, password);
     }
     ~Level() { std::free(setup.solutiondata); }
-    Bytes record() const { return Bytes(setup.solutiondata, setup.solutiondata + setup.solutionsize); }
+    Bytes record() const
+    {
+        return Bytes(setup.solutiondata, setup.solutiondata + setup.solutionsize);
+    }
 };
 
 struct Solution {

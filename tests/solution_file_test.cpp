@@ -534,7 +534,8 @@ TEST_F(SolutionFiles, ClearSolutionsForgetsEverything)
 TEST(FindLevelInSeries, Matches)
 {
     std::vector<mv::levelsetup> levels(4);
-    const std::pair<int, const char*> specs[] = {{1, "AAAA"}, {2, "SAME"}, {3, "SAME"}, {3, "CCCC"}};
+    const std::pair<int, const char*> specs[] = {
+        {1, "AAAA"}, {2, "SAME"}, {3, "SAME"}, {3, "CCCC"}};
     for (size_t i = 0; i < levels.size(); ++i) {
         levels[i].number = specs[i].first;
         std::strcpy(levels[i].password, specs[i].second);
@@ -674,7 +675,8 @@ TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     FreshDir dir;
-    EXPECT_EXIT(savefreshly(dir.path, (dir.path / "save").string(), dir.path / "save" / "levels.mvs"),
+    fs::path save = dir.path / "save";
+    EXPECT_EXIT(savefreshly(dir.path, save.string(), save / "levels.mvs"),
                 testing::ExitedWithCode(0), "^$");
 }
 

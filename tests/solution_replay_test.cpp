@@ -300,7 +300,8 @@ TEST(SolutionReplay, StoredRunsPlayBackTheSame)
          "0:E 4:E 8:E 12:E 16:E 20:E 24:E 28:E 32:E", with(5, 7, mv::WEST)},
     };
     for (const auto& c : cases) {
-        std::string source = std::string(c.ruleset == mv::Ruleset_MS ? "ruleset ms" : "ruleset lynx") +
+        std::string source =
+            std::string(c.ruleset == mv::Ruleset_MS ? "ruleset ms" : "ruleset lynx") +
                              "\nlevel 1\npassword ABCD\n" + c.source;
         std::vector<uint8_t> data;
         std::string error;

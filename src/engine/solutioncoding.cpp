@@ -26,11 +26,17 @@ constexpr int MAXBYTESPERMOVE = 5;
 
 // The index of a move code that forms B and C can carry, or -1.
 int directionindex(int code) { return code < 16 ? diridx8[code] : -1; }
-bool isorthogonal(int code) { return code == NORTH || code == WEST || code == SOUTH || code == EAST; }
+bool isorthogonal(int code)
+{
+    return code == NORTH || code == WEST || code == SOUTH || code == EAST;
+}
 
 // Deltas are taken modulo 2^23, the width of a recorded tick, so every move
 // list the driver can hold codes and decodes to itself.
-uint32_t movedelta(int tick, int prevtick) { return uint32_t(tick - prevtick - 1) & mv::MOVE_TICKMASK; }
+uint32_t movedelta(int tick, int prevtick)
+{
+    return uint32_t(tick - prevtick - 1) & mv::MOVE_TICKMASK;
+}
 
 void put16(uint8_t* p, uint32_t v)
 {
