@@ -218,13 +218,20 @@ int filegetline(fileinfo* file, char* buffer, int* length, const char* message)
         }
         buffer[n++] = static_cast<char>(ch);
     }
+    bool full = !newline && ch != EOF;
+    if (full && n == 0) {
+        // Room for the terminator only: the loop read nothing, so the end
+        // of the file can only show here.
+        ch = std::fgetc(file->stream);
+        full = ch != EOF && ch != '\n';
+    }
     if (n == 0 && !newline && ch == EOF) {
         buffer[0] = '\0';
         *length = 0;
         return FILEERR(file, message);
     }
     buffer[n] = '\0';
-    if (!newline && ch != EOF) {
+    if (full) {
         // The line did not fit: drop the rest of it, so the next call reads the next line.
         while ((ch = std::fgetc(file->stream)) != EOF && ch != '\n')
             ;
