@@ -1,2 +1,48 @@
-// Entry point. The main flow is built in its own change.
-int main() { return 1; }
+// The main flow: command line, directories, reports, then the front end.
+#include "startup.h"
+
+#include "err.h"
+#include "play.h"
+
+namespace {
+constexpr const char* errmodule = "morvane";
+}
+
+namespace mv {
+
+int morvane(int argc, char** argv)
+{
+    startupdata start{};
+    dirrequest dirs{};
+    int pedantic = 0, showdirs = 0;
+
+    int r = readcmdline(argc, argv, &start, &dirs, &pedantic, &showdirs);
+    if (r != CMDLINE_CONTINUE) {
+        freestartupdata(&start);
+        return r == CMDLINE_DONE ? 0 : 1;
+    }
+    if (pedantic)
+        setpedanticmode();
+
+    initdirs(&dirs);
+    if (showdirs) {
+        printdirs(stdout);
+        freestartupdata(&start);
+        freedirs();
+        return 0;
+    }
+
+    checknames(&start);
+
+    // Scaffolding until the main menu exists: it will take the start-up
+    // record here, start the platform layer, and its result (negative after
+    // a failed start) becomes the exit status after the shutdown.
+    ERRMSG(nullptr, "the front end is not built yet");
+    freestartupdata(&start);
+    freedirs();
+    return 1;
+}
+
+} // namespace mv
+
+int main(int argc, char** argv) { return mv::morvane(argc, argv); }

@@ -136,6 +136,8 @@ TEST(SeriesFile, LevelChecks)
         {"title without zero byte keeps all", "level 2\nfield 3 414243\npassword ABCD\n", true, "",
          "ABCD", "ABC", 0},
         {"title", "level 2\ntitle \"Two\"\npassword ABCD\n", true, "", "ABCD", "Two", 0},
+        {"longest title", "level 2\n" + hexfield(3, bytes(255, 'x')) + "password ABCD\n", true, "",
+         "ABCD", std::string(255, 'x'), 0},
         {"field 1 replaces time", "level 2\ntime 5\nfield 1 2c01\npassword ABCD\n", true, "", "ABCD", "", 300},
         {"short field 1 ignored", "level 2\ntime 5\nfield 1 2c\npassword ABCD\n", true, "", "ABCD", "", 5},
         {"field 8", "level 2\nfield 8 41424344\npassword ABCD\n", true,

@@ -1,7 +1,7 @@
 // The unsolvable-level list.
 #include "unslist.h"
 
-#include "dirs.h"
+#include "settings.h"
 #include "err.h"
 
 #include <cctype>

@@ -1,0 +1,54 @@
+// The main flow's start-up: the command line, the directories and the
+// reports that end the program before anything is started.
+#pragma once
+
+#include <cstdio>
+
+namespace mv {
+
+// What the command line asks the front end for.
+struct startupdata {
+    char* filename;     // data file name: a path buffer, empty when none given
+    char* savefilename; // solution file name: a path buffer, or null
+    int levelnum;       // level to start at, 0 for none
+    int listseries;     // -l
+    int listscores;     // -s
+    int listtimes;      // -t
+    int batchverify;    // -b
+};
+
+// Directory values given on the command line (null when not given).
+struct dirrequest {
+    const char* resdir;       // -R
+    const char* seriesdir;    // -L
+    const char* seriesdatdir; // -D
+    const char* savedir;      // -S
+};
+
+// Result of reading the command line: go on, stop with status 0 (a report
+// was printed), or stop with status 1 (an error was printed).
+enum { CMDLINE_CONTINUE = 1, CMDLINE_DONE = 0, CMDLINE_FAILED = -1 };
+
+// Reads the options and positional arguments into the start-up record, the
+// directory request and the two requests below. Reports -h, -V and -v
+// itself, and every command-line error with the usage table.
+int readcmdline(int argc, char** argv, startupdata* start, dirrequest* dirs, int* pedantic,
+                int* printdirs);
+
+// Settles resdir, seriesdir, seriesdatdir and savedir from the request,
+// "MORVANESAVEDIR" and "MORVANEDIR".
+void initdirs(const dirrequest* dirs);
+void freedirs();
+void printdirs(std::FILE* out);
+
+// Settles the data file name from a given solution file name and the
+// default "lumos.dat" rule.
+void checknames(startupdata* start);
+void freestartupdata(startupdata* start);
+
+void printusage(std::FILE* out);
+void printversion(std::FILE* out);
+
+int morvane(int argc, char** argv);
+
+} // namespace mv

@@ -1,0 +1,75 @@
+// The level-set compiler as a command.
+#include "testdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct result {
+    int status;
+    std::string err;
+};
+
+result run(const testdir& dir, const std::string& args)
+{
+    std::string errfile = dir.file("stderr");
+    std::string cmd = std::string(MORVANE_TOOLDIR) + "/morvane-levels " + args + " 2>" + errfile;
+    int raw = std::system(cmd.c_str());
+    std::ifstream in(errfile);
+    std::stringstream s;
+    s << in.rdbuf();
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(LevelsTool, CompileDecompileCompile)
+{
+    testdir dir;
+    dir.write("a.txt", "ruleset lynx\nlevel 3\ntitle Three\nmap\n#@E#\nend\n");
+    ASSERT_EQ(run(dir, dir.file("a.txt") + " x").status, 2); // no command word: usage
+    result r = run(dir, "compile " + dir.file("a.txt") + " " + dir.file("a.dat"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(run(dir, "decompile " + dir.file("a.dat") + " " + dir.file("b.txt")).status, 0);
+    EXPECT_NE(slurp(dir.file("b.txt")).find("title \"Three\"\n"), std::string::npos);
+    EXPECT_EQ(run(dir, "compile " + dir.file("b.txt") + " " + dir.file("b.dat")).status, 0);
+    EXPECT_EQ(slurp(dir.file("a.dat")), slurp(dir.file("b.dat")));
+}
+
+TEST(LevelsTool, Errors)
+{
+    testdir dir;
+    std::string bad = dir.write("bad.txt", "level 1\n\nmap\n#Q\nend\n");
+    struct Case {
+        std::string args, err;
+    } cases[] = {
+        {"compile " + bad + " " + dir.file("out.dat"),
+         "error: " + bad + ":4: unknown map symbol 'Q' in column 2\n"},
+        {"compile " + dir.file("none.txt") + " " + dir.file("out.dat"),
+         "error: " + dir.file("none.txt") + ": cannot open for reading\n"},
+        {"decompile " + bad + " " + dir.file("out.txt"),
+         "error: " + bad + ": not a valid data file\n"},
+    };
+    for (const auto& c : cases) {
+        result r = run(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.dat")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "settings.h"
+#include "levelset_text.h"
+#include "series.h"
+#include "testdir.h"
+#include "unslist.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Two loaded sets with the same levels under two names, and the two list
+// directories; every test starts from an empty list.
+class UnsolvableList : public testing::Test {
+  protected:
+    testdir res, save;
+    mv::gameseries alpha{}, beta{};
+
+    void SetUp() override
+    {
+        std::string error;
+        std::string path = res.file("set.dat");
+        ASSERT_TRUE(mv::writelevelset("level 1\nlevel 2\ntitle two\nlevel 3\n", path, error)) << error;
+        for (auto* s : {&alpha, &beta}) {
+            std::memset(s, 0, sizeof *s);
+            s->count = 1;
+            s->datafilename = strdup(path.c_str());
+        }
+        std::strcpy(alpha.name, "alpha.dat");
+        std::strcpy(beta.name, "beta.dat");
+        ASSERT_EQ(mv::readseriesfile(&alpha), 1);
+        ASSERT_EQ(mv::readseriesfile(&beta), 1);
+        mv::resdir = strdup(res.path.c_str());
+        mv::savedir = strdup(save.path.c_str());
+        mv::clearunslist();
+    }
+    void TearDown() override
+    {
+        mv::clearunslist();
+        mv::freeseriesdata(&alpha);
+        mv::freeseriesdata(&beta);
+        std::free(mv::resdir);
+        std::free(mv::savedir);
+        mv::resdir = mv::savedir = nullptr;
+    }
+
+    // "N: SIZEHASH" for a loaded level.
+    std::string key(int index) const
+    {
+        char buf[64];
+        const mv::levelsetup& l = alpha.levels[index];
+        std::snprintf(buf, sizeof buf, "%d: %04X%08X", l.number, unsigned(l.levelsize), unsigned(l.levelhash));
+        return buf;
+    }
+
+    std::string load(const std::string& system, const std::string& user = "")
+    {
+        res.write("unsolvable", system);
+        if (!user.empty())
+            save.write("unsolvable", user);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mv::loadunslistfromfile("unsolvable"), 1);
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(UnsolvableList, MarksMatchingLevels)
+{
+    char otherhash[64];
+    std::snprintf(otherhash, sizeof otherhash, "3: %04X%08X", unsigned(alpha.levels[2].levelsize),
+                  unsigned(alpha.levels[2].levelhash ^ 1));
+    char othersize[64];
+    std::snprintf(othersize, sizeof othersize, "1: %04X%08X", unsigned(alpha.levels[0].levelsize + 1),
+                  unsigned(alpha.levels[0].levelhash));
+    std::string err = load("# system list\n"
+                           "[alpha.dat]\n"
+                           "  " + key(0) + ": needs a key that is not there\n" +
+                           key(1) + ":\n" + otherhash + ": another version\n" + othersize + "\n"
+                           "[beta.dat]\n" + key(2) + "\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(mv::markunsolvablelevels(&alpha), 2);
+    ASSERT_NE(alpha.levels[0].unsolvable, nullptr);
+    EXPECT_STREQ(alpha.levels[0].unsolvable, "needs a key that is not there");
+    ASSERT_NE(alpha.levels[1].unsolvable, nullptr);
+    EXPECT_STREQ(alpha.levels[1].unsolvable, "");
+    EXPECT_EQ(alpha.levels[2].unsolvable, nullptr);
+
+    EXPECT_EQ(mv::markunsolvablelevels(&beta), 1);
+    EXPECT_EQ(beta.levels[0].unsolvable, nullptr);
+    EXPECT_NE(beta.levels[2].unsolvable, nullptr);
+
+    std::strcpy(beta.name, "gamma.dat");
+    EXPECT_EQ(mv::markunsolvablelevels(&beta), 0);
+    EXPECT_EQ(beta.levels[2].unsolvable, nullptr); // marks are cleared first
+}
+
+TEST_F(UnsolvableList, ReadSeriesFileMarks)
+{
+    load("[alpha.dat]\n" + key(2) + ": note\n");
+    mv::freeseriesdata(&alpha);
+    alpha.count = 1;
+    alpha.datafilename = strdup(res.file("set.dat").c_str());
+    std::strcpy(alpha.name, "alpha.dat");
+    ASSERT_EQ(mv::readseriesfile(&alpha), 1);
+    ASSERT_NE(alpha.levels[2].unsolvable, nullptr);
+    EXPECT_STREQ(alpha.levels[2].unsolvable, "note");
+}
+
+TEST_F(UnsolvableList, UserListAddsAndWithdraws)
+{
+    load("[alpha.dat]\n" + key(0) + ": system\n" + key(0) + ": twice\n" + key(1) + ": system\n"
+         "[beta.dat]\n" + key(0) + ": stays\n",
+         "[alpha.dat]\n1: ok\n" + key(2) + ": user\n");
+    EXPECT_EQ(mv::markunsolvablelevels(&alpha), 2);
+    EXPECT_EQ(alpha.levels[0].unsolvable, nullptr);
+    EXPECT_STREQ(alpha.levels[1].unsolvable, "system");
+    EXPECT_STREQ(alpha.levels[2].unsolvable, "user");
+    EXPECT_EQ(mv::markunsolvablelevels(&beta), 1);
+    EXPECT_STREQ(beta.levels[0].unsolvable, "stays");
+}
+
+TEST_F(UnsolvableList, ListNamedByPathIsReadOnce)
+{
+    std::string path = res.write("mine", "[alpha.dat]\n" + key(0) + ": once\n");
+    save.write("mine", "[alpha.dat]\n" + key(1) + ": never\n");
+    EXPECT_EQ(mv::loadunslistfromfile(path.c_str()), 1);
+    EXPECT_EQ(mv::markunsolvablelevels(&alpha), 1);
+    EXPECT_STREQ(alpha.levels[0].unsolvable, "once");
+}
+
+TEST_F(UnsolvableList, MissingFilesAreQuiet)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::loadunslistfromfile("nothing-here"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(mv::markunsolvablelevels(&alpha), 0);
+}
+
+TEST_F(UnsolvableList, SyntaxErrors)
+{
+    std::string path = res.file("unsolvable");
+    std::string err = load(key(0) + ": before any set\n"
+                           "2: ok\n"
+                           "[alpha.dat]\n"
+                           "0: 0000000000000000\n"
+                           "70000: 0000000000000000\n"
+                           "1: 0012\n"
+                           "nonsense\n"
+                           "1 : 001200000000\n"
+                           "2: okay\n"
+                           "\n"
+                           "   # indented comment\n" +
+                           key(0) + "\n");
+    std::string expected;
+    for (int line : {1, 2, 4, 5, 6, 7, 8, 9})
+        expected += path + ":" + std::to_string(line) + ": syntax error\n";
+    std::string seen;
+    size_t start = 0;
+    while (start < err.size()) {
+        size_t end = err.find('\n', start);
+        std::string l = err.substr(start, end - start + 1);
+        size_t at = l.find("] ");
+        EXPECT_EQ(l.rfind("warning: [unslist:", 0), 0u) << l;
+        seen += l.substr(at + 2);
+        start = end + 1;
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(mv::markunsolvablelevels(&alpha), 1);
+}
+
+} // namespace
