@@ -1,10 +1,13 @@
 #include "encoding.h"
 #include "levelset_text.h"
+#include "series.h"
+#include "testdir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -268,6 +271,13 @@ TEST(Decoder, Layers)
              EXPECT_EQ(bottomid(d, 0), Wall);
              EXPECT_EQ(bottomid(d, 1), Wall);
              EXPECT_EQ(bottomid(d, 2), Empty);
+             EXPECT_EQ(d.state->runflags, SF_UNKNOWNTILES);
+         }},
+        // The code is mapped before the count is looked at.
+        {"an unknown code in a run of 0 still marks the level", bytes{0xFF, 0x00, 0x70} + empty,
+         empty, "",
+         [](const Decoded& d) {
+             EXPECT_EQ(countcells(d, true, Empty), MAPSIZE);
              EXPECT_EQ(d.state->runflags, SF_UNKNOWNTILES);
          }},
         {"a run of count 0 writes nothing", bytes{0xFF, 0x00, 0x01} + empty, empty, "",
@@ -589,4 +599,59 @@ TEST(Decoder, StartsFromAClearState)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.crlistcount, 0);
     EXPECT_EQ(countcells(*d, true, mv::Nothing), mv::MAPSIZE);
+}
+
+// From the data file to the map: the set reader keeps each record as it is,
+// and a slot the file never filled cannot be started.
+TEST(Decoder, LevelsOfASetFile)
+{
+    using namespace mv;
+    bytes file;
+    std::string error;
+    ASSERT_EQ(compilelevelset("count 3\n"
+                              "level 7\nchips 2\nmap\n#E\nend\nhint Two chips.\n"
+                              "level 9\nmap\n@ b\nend\ncreatures 31,0\n",
+                              "fixture", file, error),
+              1)
+        << error;
+    testdir dir;
+    gameseries series;
+    std::memset(&series, 0, sizeof series);
+    series.datafilename = strdup(dir.write("set.dat", file).c_str());
+    std::strcpy(series.listedname, "set.dat");
+    std::strcpy(series.name, "set.dat");
+    series.count = 3;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(readseriesfile(&series), 1);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(series.count, 3);
+
+    auto state = std::make_unique<gamestate>();
+    *state = gamestate{};
+    struct Want {
+        int result;
+        std::string reports;
+    } want[3] = {{1, ""}, {1, ""}, {0, "error: level 0: invalid data\n"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        state->setup = &series.levels[i];
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(expandleveldata(state.get()), want[i].result);
+        EXPECT_EQ(std::regex_replace(testing::internal::GetCapturedStderr(),
+                                     std::regex("\\[encoding:[0-9]+\\] "), ""),
+                  want[i].reports);
+        if (i == 0) {
+            EXPECT_EQ(state->map[0].top.id, Wall);
+            EXPECT_EQ(state->map[1].top.id, Exit);
+            EXPECT_EQ(state->chipsneeded, 2);
+            EXPECT_STREQ(state->hintmessage, "Two chips.");
+        } else if (i == 1) {
+            EXPECT_EQ(state->map[0].top.id, Lumo + 2);
+            EXPECT_EQ(state->map[2].top.id, Key_Blue);
+            EXPECT_STREQ(state->hintmessage, "");
+            ASSERT_EQ(state->crlistcount, 1);
+            EXPECT_EQ(state->crlist[0], 31);
+        }
+    }
+    freeseriesdata(&series);
 }

@@ -282,3 +282,37 @@ TEST_F(LynxStart, FullListWarnsAndTheSourceStillLeaves)
 }
 
 } // namespace
+
+namespace {
+
+// The diagnostics read the map four cells at a time; a bad cell anywhere
+// in a group, the last cell of the map included, must still be reported.
+TEST_F(LynxStart, DiagnosticsReportBadFloorsAndCreaturesAndChangeNothing)
+{
+    started s;
+    start({rows({"####", "#@.#", "####"})}, s);
+    ASSERT_EQ(s.result, 1);
+    mv::gamestate* st = mv::getgamestate();
+    st->map[5].top.state |= 0x80;
+    st->map[1023].top.id = 0x45;
+    st->map[34].top.id = 0x7E;
+    st->creatures[0].moving = 9;
+    testing::internal::CaptureStderr();
+    mv::doturnat(mv::CMD_NONE, 0);
+    std::string errors = testing::internal::GetCapturedStderr();
+    const char* expected[] = {
+        "] 0: Undefined floor state 80 at (5 0)\n",
+        "] 0: Undefined floor 126 at (2 1)\n",
+        "] 0: Undefined floor 69 at (31 31)\n",
+        "] 0: Creature 0:64 has a moving time of 9\n",
+    };
+    size_t at = 0;
+    for (const char* w : expected) {
+        size_t found = errors.find(w, at);
+        ASSERT_NE(found, std::string::npos) << "missing: " << w << "\nin: " << errors;
+        at = found;
+    }
+    EXPECT_EQ(st->map[5].top.state, 0x80) << "reported, not repaired";
+}
+
+} // namespace

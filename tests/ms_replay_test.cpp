@@ -38,6 +38,12 @@ const replaycase cases[] = {
      "level 1 completed tick 0 time 0"},
     // Mouse target (3, -3): north first (ties favour the vertical), then the
     // longer axis each time; moves on even ticks after the first.
+    // An absolute target beyond reach is brought within nine cells: (31,31)
+    // from (1,1) becomes (10,10), the exit, 18 steps away.
+    {"FarAbsoluteTargetIsClamped",
+     "map\n############\n#@         #\n#          #\n#          #\n#          #\n#          #\n"
+     "#          #\n#          #\n#          #\n#          #\n#         E#\n############\nend\n",
+     "0:1535", "level 1 completed tick 68 time 68"},
     {"MouseTargetSteers", "map\n######\n#   E#\n#    #\n#    #\n#@   #\n######\nend\n",
      "0:142", "level 1 completed tick 20 time 20"},
 
@@ -136,6 +142,13 @@ const replaycase cases[] = {
     {"BlobDrawSeed0", "legend o Blob_North\nmap\n######\n######\n#@ o #\n######\nend\n", "",
      "level 1 lost tick 48 time 47", 0},
 
+    // A bug in a trap takes the direction the monster before it last tried
+    // (the tank's west), not its own choice (east).
+    {"TrappedBugFollowsLastMonster",
+     "legend u Bug_East\nlegend t Tank_West\nmap\n########\n#@  u t#\n######O#\n########\nend\n"
+     "lower\n\n    x\n      -\nend\ncreatures 6,1 4,1\ntraps 6,2->4,1\n",
+     "", "level 1 lost tick 12 time 11"},
+
     // --- buttons, traps, clone machines ---
     // A tank facing a wall stays until the blue button turns it round.
     {"BlueButtonTurnsTank", "legend t Tank_East\nlegend b BlueButton\nmap\n#######\n#@b  t#\n#######\nend\n",
@@ -191,6 +204,9 @@ const replaycase cases[] = {
      "level 1 completed tick 8 time 8"},
     {"BlockFillsWater", "map\n######\n#@O~E#\n######\nend\n", "0:E 4:E 8:E",
      "level 1 completed tick 8 time 8"},
+    // A block pushed onto fire stays there; pushed on, it uncovers the fire.
+    {"BlockLeavesFireBehind", "map\n#######\n#@OF E#\n#######\nend\n", "0:E 4:E",
+     "level 1 lost tick 4 time 4"},
     {"GliderCrossesWater", "legend g Glider_West\nmap\n######\n#@ ~g#\n######\nend\n", "",
      "level 1 lost tick 12 time 11"},
     {"TankDrowns", "time 1\nlegend t Tank_West\nmap\n######\n#@ ~t#\n######\nend\n", "",
@@ -218,6 +234,18 @@ const replaycase cases[] = {
     {"FakeBlueWallVanishes", "legend f BlueWall_Fake\nmap\n#####\n#@fE#\n#####\nend\n", "0:E 4:E",
      "level 1 completed tick 4 time 4"},
     {"RealBlueWallStops", "time 1\nlegend f BlueWall_Real\nmap\n#####\n#@fE#\n#####\nend\n",
+     "0:E 4:E", "level 1 lost tick 20 time 20"},
+
+    // --- odd levels play on ---
+    // A creature list naming the hero's own cell makes no monster of him.
+    {"ListedHeroIsStillTheHero", "map\n####\n#@E#\n####\nend\ncreatures 1,1\n", "0:E",
+     "level 1 completed tick 0 time 0"},
+    // An entry off the map is skipped with a warning.
+    {"OffMapCreatureEntrySkipped",
+     "legend t Tank_West\nmap\n#####\n#@ t#\n#####\nend\ncreatures 40,1 3,1\n", "",
+     "level 1 lost tick 8 time 7"},
+    // A block under a key cannot be reached: it stands like a wall.
+    {"BlockUnderKeyStandsFirm", "time 1\nmap\n#####\n#@rE#\n#####\nend\nlower\n\n  O\nend\n",
      "0:E 4:E", "level 1 lost tick 20 time 20"},
 };
 

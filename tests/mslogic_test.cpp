@@ -23,6 +23,7 @@ struct startedlevel {
             << error;
         record = levelrecords(data).at(0);
         level.number = 1;
+        level.timelimit = record[2] | (record[3] << 8);
         level.besttime = INT_MAX;
         level.levelsize = int(record.size());
         level.leveldata = record.data();
@@ -122,6 +123,132 @@ TEST(MsEnding, DeathWinsOverCompletion)
     mv::getgamestate()->soundeffects = 0;
     EXPECT_EQ(mv::ms::checkforending(), -1);
     EXPECT_EQ(mv::getgamestate()->soundeffects, 1u << mv::SND_LUMODEATH);
+}
+
+} // namespace
+
+namespace {
+
+// Plays ticks 0..last of a started level with the given commands.
+int playto(int last, std::initializer_list<std::pair<int, int>> commands = {})
+{
+    int r = 0;
+    for (int t = 0; t <= last && !r; ++t) {
+        int cmd = mv::CMD_NONE;
+        for (auto [tick, move] : commands)
+            if (tick == t)
+                cmd = move;
+        r = mv::doturnat(cmd, t);
+    }
+    return r;
+}
+
+// A teleported hero whose exit teleport gets covered by a block while the
+// search tests it lands on the block: the block becomes a mutant drawn as
+// the hero. Here the push out of the exit teleport fires a clone machine
+// whose block drops onto that teleport and cannot leave it again.
+TEST(MsTeleport, HeroLandingOnABlockMakesAMutant)
+{
+    startedlevel s("legend k Block_South\nmap\n#####\n###k##\n###TO+#\n#@T####\n#######\nend\n"
+                   "lower\n\n   &\nend\nclones 5,2->3,1\n");
+    EXPECT_EQ(playto(0, {{0, mv::EAST}}), 0);
+    const int p = at(3, 2);
+    mv::gamestate* st = mv::getgamestate();
+    mv::creature* h = mv::ms::hero();
+    EXPECT_EQ(h->pos, p);
+    EXPECT_EQ(h->dir, mv::NORTH);
+    EXPECT_EQ(st->map[p].top.id, mv::Lumo);    // the hero, facing north
+    EXPECT_EQ(st->map[p].bottom.id, mv::Lumo); // the mutant, drawn as the hero
+    mv::creature* b = mv::ms::lookupblock(p);
+    EXPECT_TRUE(b->state & mv::ms::CS_MUTANT);
+    EXPECT_EQ(st->map[at(5, 2)].top.id, mv::Block_Static); // the pushed block on the button
+    EXPECT_TRUE(st->soundeffects & (1u << mv::SND_TELEPORT));
+}
+
+// A clone machine makes one clone and waits until it has left; a monster
+// other than the pattern in front of it refuses the clone.
+TEST(MsCloneMachine, WaitsForTheCloneToLeaveAndRefusesABlockedOne)
+{
+    startedlevel s("legend t Tank_East\nlegend g Glider_North\nmap\n@t \n g\n+\nend\n"
+                   "lower\n &\n &\nend\nclones 0,2->1,0 0,2->1,1\ncreatures none\n");
+    mv::gamestate* st = mv::getgamestate();
+    EXPECT_EQ(mv::ms::creaturecount, 1); // the hero; patterns on machines get no record
+    mv::ms::activatecloner(at(0, 2));
+    ASSERT_EQ(mv::ms::creaturecount, 2);
+    mv::creature* clone = mv::ms::creatures[1];
+    EXPECT_EQ(clone->id, mv::Tank);
+    EXPECT_EQ(clone->dir, mv::EAST);
+    EXPECT_EQ(clone->pos, at(1, 0));
+    EXPECT_TRUE(clone->state & mv::ms::CS_CLONING);
+    EXPECT_TRUE(st->map[at(1, 0)].bottom.state & mv::ms::TS_CLONEWAITING);
+    mv::ms::activatecloner(at(0, 2));
+    EXPECT_EQ(mv::ms::creaturecount, 2); // still waiting
+    EXPECT_EQ(mv::ms::advancecreature(clone, mv::EAST), 1);
+    EXPECT_EQ(st->map[at(1, 0)].top.id, mv::Tank + 3); // the pattern stays
+    EXPECT_FALSE(st->map[at(1, 0)].bottom.state & mv::ms::TS_CLONEWAITING);
+    // The new clone in front of the machine is the same kind and direction:
+    // it counts as free, so the machine clones again.
+    mv::ms::activatecloner(at(0, 2));
+    EXPECT_EQ(mv::ms::creaturecount, 3);
+
+    // With the first wiring disabled the button fires the glider's machine,
+    // whose way north is blocked by the tank pattern, another creature: the
+    // clone is refused.
+    st->cloners[0].from = -1;
+    mv::ms::activatecloner(at(0, 2));
+    EXPECT_EQ(mv::ms::creaturecount, 3);
+    EXPECT_FALSE(st->map[at(1, 1)].bottom.state & mv::ms::TS_CLONEWAITING);
+}
+
+TEST(MsWalls, BumpingMakesAppearingAndRealBlueWallsSolid)
+{
+    startedlevel s("legend a AppearingWall\nlegend b BlueWall_Real\nmap\n a\n@b\nend\n");
+    mv::gamestate* st = mv::getgamestate();
+    EXPECT_EQ(playto(0, {{0, mv::EAST}}), 0);
+    EXPECT_EQ(st->map[at(1, 1)].top.id, mv::Wall);
+    EXPECT_EQ(mv::ms::hero()->pos, at(0, 1)); // the bump was refused
+    mv::ms::hero()->pos = at(0, 0);
+    EXPECT_EQ(st->map[at(1, 0)].top.id, mv::AppearingWall); // not bumped yet
+    EXPECT_EQ(mv::ms::canmakemove(mv::ms::hero(), mv::EAST, mv::ms::CAN_KEEPWALLS), 0);
+    EXPECT_EQ(st->map[at(1, 0)].top.id, mv::AppearingWall); // the teleport search keeps it
+    EXPECT_EQ(mv::ms::canmakemove(mv::ms::hero(), mv::EAST, 0), 0);
+    EXPECT_EQ(st->map[at(1, 0)].top.id, mv::Wall);
+}
+
+// The last 15 seconds tick on every whole second; the run is lost at the limit.
+TEST(MsTime, TickSoundsInTheLastFifteenSeconds)
+{
+    startedlevel s("time 10\nmap\n@\nend\n");
+    std::vector<int> ticks;
+    int r = 0, t = 0;
+    for (; !r; ++t) {
+        r = mv::doturnat(mv::CMD_NONE, t);
+        if (mv::getgamestate()->soundeffects & (1u << mv::SND_TICK))
+            ticks.push_back(t);
+    }
+    std::vector<int> expected;
+    for (int k = 0; k < 200; k += 20)
+        expected.push_back(k);
+    EXPECT_EQ(ticks, expected);
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(t - 1, 200);
+    EXPECT_TRUE(mv::getgamestate()->soundeffects & (1u << mv::SND_LUMODEATHBYTIME));
+}
+
+TEST(MsCommands, CheatsMarkTheRunAndTheMarkCommandWarns)
+{
+    startedlevel s("map\n@R E\nend\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(playto(9, {{0, mv::CMD_DEBUG_1}, {1, mv::CMD_CHEAT_KEY_RED}, {4, mv::EAST},
+                         {8, mv::EAST}}),
+              0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("] Mark "), std::string::npos) << err;
+    EXPECT_NE(err.find(" (0).\n"), std::string::npos) << err;
+    mv::gamestate* st = mv::getgamestate();
+    EXPECT_TRUE(st->runflags & mv::SF_CHEATED);
+    EXPECT_EQ(st->keys[0], 0); // the cheated key opened the red door
+    EXPECT_EQ(mv::ms::hero()->pos, at(2, 0));
 }
 
 } // namespace

@@ -77,6 +77,17 @@ TEST(ReplayCli, ScriptFromStandardInputCompletesWithStatusZero)
     EXPECT_EQ(r.err, "");
 }
 
+// A level the decoder refuses never starts: no tick was played.
+TEST(ReplayCli, UndecodableLevelIsUnplayable)
+{
+    testdir dir;
+    std::string dat = compiled(dir, "ruleset ms\nlevel 3\ndetail 2\nmap\n@E\nend\n");
+    runresult r = runreplay(dir, dat);
+    EXPECT_EQ(r.out, "level 3 unplayable tick -1 time -1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("level 3: invalid data"), std::string::npos) << r.err;
+}
+
 TEST(ReplayCli, TicksStopsAnUnfinishedRun)
 {
     testdir dir;

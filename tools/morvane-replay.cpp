@@ -168,8 +168,10 @@ int main(int argc, char** argv)
     series.ruleset = ruleset;
     // As the level lister does: the header first, then the levels.
     if (!mv::fileopen(&series.datafile, datafile, "rb", "unknown error") ||
-        !mv::readseriesheader(&series) || !mv::readseriesfile(&series))
+        !mv::readseriesheader(&series) || !mv::readseriesfile(&series)) {
+        mv::freeseriesdata(&series);
         return 2;
+    }
     if (ruleset == mv::Ruleset_None)
         ruleset = series.ruleset;
 

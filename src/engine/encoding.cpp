@@ -90,9 +90,9 @@ int16_t entrypos(int x, int y)
 // Decodes one run-length coded layer of the record into the top or bottom
 // tiles. The layer's bytes are data[start, start + len); end is the
 // record's end. A run marker in the last one or two bytes of a layer takes
-// its count and tile from the bytes that follow the layer, as the format
-// has always been read; when those lie past the record's end the run is
-// dropped.
+// its count and tile from the record bytes that follow the layer (the next
+// length word), so levels that end a layer that way keep their maps; bytes
+// past the record's end are never read, and such a run is dropped.
 void expandlayer(gamestate* state, int number, const uint8_t* data, int start, int len,
                  int end, bool upper)
 {
@@ -204,6 +204,8 @@ int expandleveldata(gamestate* state)
     const uint8_t* data = setup ? setup->leveldata : nullptr;
     const int size = data ? setup->levelsize : 0;
 
+    // The number is the one the set read from the record's first word; the
+    // ending display sets it to 1 only so that its record is accepted here.
     if (size < 10 || number == 0 || word(data + 6) > 1) {
         ERRMSG(nullptr, "level %d: invalid data", number);
         return 0;

@@ -22,6 +22,7 @@ creature* creaturearray = nullptr;
 uint8_t lastrndslidedir = NORTH;
 int laststepping = 0;
 int mark = 0;
+uint16_t animationsat[MAPSIZE];
 
 static_assert(sizeof(privatearea) <= sizeof(gamestate::rulesetdata));
 static_assert(offsetof(gamestate, rulesetdata) % alignof(privatearea) == 0,
@@ -32,22 +33,6 @@ void sanityfailed(const char* module, unsigned long line, const char* text)
     seterrorigin(module, line);
     _die("internal error: failed sanity check (%s)\nPlease report this error to %s", text,
          contactaddress);
-}
-
-bool stepfrom(int pos, int dir, int* to)
-{
-    int x = posx(pos), y = posy(pos);
-    switch (dir) {
-    case NORTH: --y; break;
-    case WEST: --x; break;
-    case SOUTH: ++y; break;
-    case EAST: ++x; break;
-    default: break;
-    }
-    if (x < 0 || x >= CXGRID || y < 0 || y >= CYGRID)
-        return false;
-    *to = y * CXGRID + x;
-    return true;
 }
 
 creature* lookupcreature(int pos, bool includehero)
@@ -82,6 +67,8 @@ int initgame(logicinterface* logic)
 {
     state = logic->state;
     priv = new (state->rulesetdata) privatearea{};
+    for (uint16_t& n : animationsat)
+        n = 0;
     state->creatures = creaturearray + 1;
     int level = state->setup ? state->setup->number : 0;
     if (pedanticmode && (state->runflags & SF_UNKNOWNTILES))

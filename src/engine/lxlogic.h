@@ -66,6 +66,9 @@ extern creature* creaturearray;
 extern uint8_t lastrndslidedir;
 extern int laststepping;
 extern int mark;
+// Live animations per cell: lets the frequent "end the animation at this
+// cell" test skip the list walk when there is none.
+extern uint16_t animationsat[MAPSIZE];
 
 // A state the rules themselves never produce: fatal, with the condition text.
 [[noreturn]] void sanityfailed(const char* module, unsigned long line, const char* text);
@@ -91,8 +94,28 @@ inline bool iskey(int f) { return f >= Key_Red && f <= Key_Green; }
 inline bool isboots(int f) { return f >= Boots_Ice && f <= Boots_Water; }
 inline bool hasboots(int floor) { return possessionof(floor) != 0; }
 
-// The one step from pos in a single direction; false if it leaves the map.
-bool stepfrom(int pos, int dir, int* to);
+// The one step from pos (on the map) in a single direction; false if it
+// leaves the map. Asked on every move test, so kept to bit tests.
+inline bool stepfrom(int pos, int dir, int* to)
+{
+    switch (dir) {
+    case NORTH:
+        *to = pos - CXGRID;
+        return pos >= CXGRID;
+    case WEST:
+        *to = pos - 1;
+        return (pos & (CXGRID - 1)) != 0;
+    case SOUTH:
+        *to = pos + CXGRID;
+        return pos < MAPSIZE - CXGRID;
+    case EAST:
+        *to = pos + 1;
+        return (pos & (CXGRID - 1)) != CXGRID - 1;
+    default:
+        *to = pos;
+        return true;
+    }
+}
 
 // lxlogic.cpp: lookups and level start.
 creature* lookupcreature(int pos, bool includehero);

@@ -22,12 +22,15 @@ void removecreature(creature* cr, int animation)
         cr->moving = 0;
     }
     cellat(cr->pos).top.state |= FS_ANIMATED;
+    ++animationsat[cr->pos];
 }
 
 void removeanimation(creature* cr)
 {
     cr->hidden = 1;
     cellat(cr->pos).top.state &= uint8_t(~FS_ANIMATED);
+    if (animationsat[cr->pos])
+        --animationsat[cr->pos];
     // Only the last entry is given back; hidden entries below it stay.
     if (cr == priv->lastcreature) {
         cr->id = 0;
@@ -37,6 +40,8 @@ void removeanimation(creature* cr)
 
 int stopanimationat(int pos)
 {
+    if (!animationsat[pos])
+        return 0;
     for (creature* cr = creatures(); cr <= priv->lastcreature; ++cr) {
         if (!cr->hidden && cr->pos == pos && isanimation(cr->id)) {
             removeanimation(cr);

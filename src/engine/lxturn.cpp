@@ -6,7 +6,9 @@
 #include "err.h"
 #include "play.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 
@@ -18,19 +20,35 @@ namespace mv::lynx {
 
 namespace {
 
+void checkcell(int now, int pos)
+{
+    const layertile& top = cellat(pos).top;
+    if (top.id > 0x3F)
+        WARN("%d: Undefined floor %d at (%d %d)", now, top.id, posx(pos), posy(pos));
+    if (top.state & FS_UNDEFINED)
+        WARN("%d: Undefined floor state %02X at (%d %d)", now, top.state, posx(pos), posy(pos));
+}
+
 // Reports what should never be found; changes nothing.
 void diagnostics()
 {
     int now = state->currenttime;
-    for (int pos = 0; pos < MAPSIZE; ++pos) {
-        const layertile& top = cellat(pos).top;
-        if (top.id > 0x3F)
-            WARN("%d: Undefined floor %d at (%d %d)", now, top.id, posx(pos), posy(pos));
-        if (top.state & FS_UNDEFINED)
-            WARN("%d: Undefined floor state %02X at (%d %d)", now, top.state, posx(pos), posy(pos));
+    // The map is read four cells (four bytes each) at a time: in the common
+    // case no top floor has bit 0x40 or 0x80 set and no top state bit 0x80.
+    static_assert(sizeof(mapsquare) == 4 && MAPSIZE % 4 == 0);
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t suspect = 0x000080C0000080C0ull;
+    const mapsquare* map = state->map;
+    for (int pos = 0; pos < MAPSIZE; pos += 4) {
+        uint64_t words[2];
+        std::memcpy(words, map + pos, sizeof words);
+        if (!((words[0] | words[1]) & suspect))
+            continue;
+        for (int p = pos; p < pos + 4; ++p)
+            checkcell(now, p);
     }
     creature* list = creatures();
-    for (creature* cr = list; cr <= priv->lastcreature; ++cr) {
+    for (creature* cr = list, *last = priv->lastcreature; cr <= last; ++cr) {
         int n = int(cr - list);
         if (cr->id < 0x40 || cr->id > 0x7F)
             WARN("%d: Undefined creature %d:%d at (%d %d)", now, n, cr->id, posx(cr->pos),
@@ -394,14 +412,17 @@ int advancegame(logicinterface* logic)
             removelumo(LUMO_OUTOFTIME, nullptr);
         }
     }
-    for (creature* cr = creatures(); cr <= priv->lastcreature; ++cr) {
-        if (cr->hidden || !(cr->state & CS_REVERSE))
+    // Tanks told to turn by a blue button turn now if at rest; pushed
+    // blocks that came to rest stop their sound. One pass serves both, as
+    // each entry only looks at itself.
+    for (creature* cr = creatures(), *last = priv->lastcreature; cr <= last; ++cr) {
+        if (!(cr->state & (CS_REVERSE | CS_PUSHED)))
             continue;
-        cr->state &= uint8_t(~CS_REVERSE);
-        if (cr->moving <= 0)
-            cr->dir = uint8_t(back(cr->dir));
-    }
-    for (creature* cr = creatures(); cr <= priv->lastcreature; ++cr) {
+        if ((cr->state & CS_REVERSE) && !cr->hidden) {
+            cr->state &= uint8_t(~CS_REVERSE);
+            if (cr->moving <= 0)
+                cr->dir = uint8_t(back(cr->dir));
+        }
         if ((cr->state & CS_PUSHED) && (cr->hidden || cr->moving <= 0)) {
             cr->state &= uint8_t(~CS_PUSHED);
             stopsound(SND_BLOCKMOVING);

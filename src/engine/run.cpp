@@ -5,6 +5,22 @@
 
 namespace mv {
 
+// The input layer keeps an absolute target within reach of the hero (the
+// MS rules treat a farther one as an impossible state): a target too far
+// away is moved, along each axis, to the nearest cell in range. Under MS
+// the view's cell is the hero's.
+static int clamptarget(const gamestate& state, int move)
+{
+    if (state.ruleset != Ruleset_MS || move < ABSOLUTEMOVEBASE || move >= ABSOLUTEMOVEBASE + MAPSIZE)
+        return move;
+    int hx = state.viewx / 8, hy = state.viewy / 8;
+    int x = (move - ABSOLUTEMOVEBASE) % CXGRID, y = (move - ABSOLUTEMOVEBASE) / CXGRID;
+    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
+    x = clamp(x, hx + MOUSERANGEMIN, hx + MOUSERANGEMAX);
+    y = clamp(y, hy + MOUSERANGEMIN, hy + MOUSERANGEMAX);
+    return absolutemove(y * CXGRID + x);
+}
+
 runoutcome runlevel(levelsetup* level, int ruleset, const runsettings& settings,
                     const std::vector<scriptmove>& moves, const tickobserver& observer)
 {
@@ -29,7 +45,7 @@ runoutcome runlevel(levelsetup* level, int ruleset, const runsettings& settings,
         while (next < moves.size() && moves[next].tick < tick)
             ++next;
         if (next < moves.size() && moves[next].tick == tick)
-            command = moves[next].move;
+            command = clamptarget(*state, moves[next].move);
         int r = doturnat(command, tick);
         if (observer)
             observer(*state);
