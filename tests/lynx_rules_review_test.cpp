@@ -48,6 +48,555 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 completed tick 16 time 4",
          {{8, "list", "40>0 (2 1) dead, 48^0 (4 0)"}}},
+        // Monster kinds at rest choose in their own order: the bug tries
+        // left first and the paramecium right, though ahead is open; the
+        // glider, blocked ahead, turns left, the fireball right.
+        {"first_choice_by_kind",
+         "legend u Bug_North\n"
+         "legend l Glider_North\n"
+         "legend h Fireball_North\n"
+         "legend p Paramecium_North\n"
+         "map\n"
+         "#################\n"
+         "## ########### ##\n"
+         "# u # l # h # p #\n"
+         "#################\n"
+         "###\n"
+         "#@#\n"
+         "###\n"
+         "end\n",
+         "",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "list", "40v0 (1 5), 50<6 (5 2), 54>6 (11 2), 68>6 (15 2), 64<6 (1 2)"}}},
+        // A ball refuses fire and turns back; a fireball walks into it.
+        {"fire_only_for_fireballs",
+         "legend a Ball_West\n"
+         "legend h Fireball_West\n"
+         "map\n"
+         "######\n"
+         "#Fa  #\n"
+         "######\n"
+         "#Fh  #\n"
+         "######\n"
+         "#@####\n"
+         "######\n"
+         "end\n",
+         "",
+         until(3),
+         false,
+         "level 1 unfinished tick 3 time 3",
+         {{0, "list", "40v0 (1 5), 54<6 (1 3), 4C>6 (3 1)"},
+          {3, "list", "40v0 (1 5), 54<0 (1 3), 4C>0 (3 1)"}}},
+        // Both enter water at tick 0; at tick 3 the ball splashes and the
+        // glider goes on.
+        {"glider_crosses_water",
+         "legend l Glider_East\n"
+         "legend a Ball_East\n"
+         "map\n"
+         "######\n"
+         "#l~  #\n"
+         "######\n"
+         "#a~  #\n"
+         "######\n"
+         "#@####\n"
+         "######\n"
+         "end\n",
+         "",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "list", "40v0 (1 5), 7C>0 (2 3), 50>0 (2 1)"},
+          {3, "sounds", "20000"},
+          {4, "list", "40v0 (1 5), 7C>0 (2 3), 50>6 (3 1)"}}},
+        // A tank destroys the blue key it stops on, leaves the red one, and
+        // may not enter the yellow one.
+        {"monster_and_keys",
+         "legend A Tank_East\n"
+         "map\n"
+         "######\n"
+         "#Abry#\n"
+         "######\n"
+         "#@####\n"
+         "######\n"
+         "end\n",
+         "",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{3, "floor 2 1", "01"},
+          {7, "floor 3 1", "2E"},
+          {8, "list", "40v0 (1 3), 48>0 (3 1)"}}},
+        // The first ball hits the bomb at tick 3 (a bomb explosion, the
+        // floor emptied). The second, refused at tick 0 (it turns east
+        // toward the wall), follows, and at tick 5 its choice ends the
+        // explosion in the cell it enters.
+        {"monster_choice_clears_animation",
+         "legend a Ball_West\n"
+         "legend q Ball_West\n"
+         "map\n"
+         "########\n"
+         "#@# *aq#\n"
+         "########\n"
+         "end\n",
+         "",
+         until(5),
+         false,
+         "level 1 unfinished tick 5 time 5",
+         {{0, "list", "40v0 (1 1), 4C<6 (4 1), 4C>0 (6 1)"},
+          {1, "list", "40v0 (1 1), 4C<4 (4 1), 4C<6 (5 1)"},
+          {3, "list", "40v0 (1 1), 7D<0 (4 1), 4C<2 (5 1)"},
+          {3, "floor 4 1", "01"},
+          {3, "sounds", "10000"},
+          {5, "list", "40v0 (1 1), 7D<0 (4 1) dead, 4C<6 (4 1)"}}},
+        {"hero_bombed",
+         "map\n"
+         "####\n"
+         "#@*#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 lost tick 15 time 3",
+         {{3, "list", "7D>0 (2 1)"}, {3, "floor 2 1", "01"}, {3, "sounds", "10000"}}},
+        // The hero steps into a tank that rests against a wall: both
+        // explode, he on the cell he came from.
+        {"hero_into_resting_monster",
+         "legend A Tank_East\n"
+         "map\n"
+         "####\n"
+         "#@A#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 lost tick 12 time 0",
+         {{0, "list", "7E>0 (1 1), 7E>0 (2 1)"}, {0, "sounds", "1"}}},
+        // Pushed east by two force floors, the block enters the resting
+        // hero's cell at tick 3 (blocks ignore him): both explode, the
+        // block back on the cell its step began from.
+        {"block_slides_into_hero",
+         "map\n"
+         "#####\n"
+         "#O>@#\n"
+         "#####\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         " >\n"
+         "end\n",
+         "",
+         {},
+         false,
+         "level 1 lost tick 15 time 3",
+         {{2, "list", "40v0 (3 1), 44>0 (2 1)"}, {3, "list", "7Ev0 (3 1), 7E>0 (2 1)"}}},
+        // A red key opens a red door and is used up; the green key opens
+        // both green doors and stays.
+        {"keys_and_doors",
+         "map\n"
+         "#########\n"
+         "#@rRgGGE#\n"
+         "#########\n"
+         "end\n",
+         "0:E 4:E 8:E 12:E 16:E 20:E",
+         {},
+         false,
+         "level 1 completed tick 36 time 24",
+         {{3, "keys", "1 0 0 0"},
+          {3, "sounds", "80"},
+          {7, "keys", "0 0 0 0"},
+          {7, "floor 3 1", "01"},
+          {7, "sounds", "400"},
+          {15, "keys", "0 0 0 1"},
+          {19, "keys", "0 0 0 1"},
+          {19, "floor 6 1", "01"}}},
+        {"door_without_key",
+         "map\n"
+         "#####\n"
+         "#@RE#\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         until(1),
+         false,
+         "level 1 unfinished tick 1 time 1",
+         {{0, "list", "70>0 (1 1)"}, {0, "sounds", "20"}, {1, "list", "40>0 (1 1)"}}},
+        {"chip_then_socket",
+         "map\n"
+         "######\n"
+         "#@cHE#\n"
+         "######\n"
+         "end\n",
+         "0:E 4:E 8:E",
+         {},
+         false,
+         "level 1 completed tick 24 time 12",
+         {{3, "sounds", "40"},
+          {3, "floor 2 1", "01"},
+          {7, "sounds", "800"},
+          {7, "floor 3 1", "01"}}},
+        {"socket_needs_chips",
+         "map\n"
+         "#####\n"
+         "#@Hc#\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "list", "70>0 (1 1)"}, {0, "sounds", "20"}}},
+        // Fire boots: the walking sound starts with the step into the fire
+        // and lasts while he stands there; the next step clears it.
+        {"fire_boots",
+         "map\n"
+         "######\n"
+         "#@fFE#\n"
+         "######\n"
+         "end\n",
+         "0:E 4:E 8:E",
+         {},
+         false,
+         "level 1 completed tick 24 time 12",
+         {{3, "sounds", "80"},
+          {4, "sounds", "2000000"},
+          {7, "sounds", "2000000"},
+          {8, "sounds", "0"}}},
+        {"thief_takes_boots",
+         "map\n"
+         "#######\n"
+         "#@f$FE#\n"
+         "#######\n"
+         "end\n",
+         "0:E 4:E 8:E",
+         {},
+         false,
+         "level 1 lost tick 23 time 11",
+         {{7, "sounds", "100"}, {11, "list", "7E>0 (4 1)"}, {11, "sounds", "1"}}},
+        // Ice boots: normal speed on ice, no forced slide, the ice-walking
+        // sound.
+        {"ice_boots",
+         "map\n"
+         "######\n"
+         "#@k=E#\n"
+         "######\n"
+         "end\n",
+         "0:E 4:E 8:E",
+         {},
+         false,
+         "level 1 completed tick 24 time 12",
+         {{4, "list", "40>6 (3 1)"}, {4, "sounds", "800000"}, {7, "list", "40>0 (3 1)"}}},
+        // Bumping an appearing wall in a real move makes it a wall.
+        {"appearing_wall_bumped",
+         "legend A AppearingWall\n"
+         "map\n"
+         "####\n"
+         "#@A#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "list", "70>0 (1 1)"}, {0, "floor 2 1", "19"}, {0, "sounds", "20"}}},
+        // Facing south, north-east tests east during the choice (refused,
+        // the wall stays unseen) and goes north.
+        {"appearing_wall_on_choice",
+         "legend A AppearingWall\n"
+         "map\n"
+         "####\n"
+         "# ##\n"
+         "#@A#\n"
+         "####\n"
+         "end\n",
+         "0:NE",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "list", "40^6 (1 1)"}, {0, "floor 2 2", "20"}, {0, "moves", "0:9"}}},
+        // A fake blue wall vanishes under the hero; a real one turns into
+        // a wall when he bumps it.
+        {"blue_walls",
+         "legend j BlueWall_Fake\n"
+         "legend J BlueWall_Real\n"
+         "map\n"
+         "#####\n"
+         "#@jJ#\n"
+         "#####\n"
+         "end\n",
+         "0:E 4:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "floor 2 1", "01"},
+          {3, "sounds", "2000"},
+          {4, "floor 3 1", "19"},
+          {4, "list", "70>0 (2 1)"},
+          {4, "sounds", "20"}}},
+        // A popup wall rises behind the hero; he may still leave it.
+        {"popup_wall",
+         "legend P PopupWall\n"
+         "map\n"
+         "#####\n"
+         "#@P #\n"
+         "#####\n"
+         "end\n",
+         "0:E 4:E 8:W",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{3, "floor 2 1", "19"},
+          {3, "sounds", "4000"},
+          {4, "list", "40>6 (3 1)"},
+          {8, "list", "70<0 (3 1)"}}},
+        // A pushed block crosses gravel and destroys the blue key it stops
+        // on; the hero keeps his pushing image until he decides again.
+        {"block_over_gravel_and_key",
+         "map\n"
+         "#######\n"
+         "#@O:b #\n"
+         "#######\n"
+         "end\n",
+         "0:E 4:E 8:E",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{3, "list", "70>0 (2 1), 44>0 (3 1)"},
+          {7, "list", "70>0 (3 1), 44>0 (4 1)"},
+          {7, "floor 4 1", "01"},
+          {8, "list", "70>6 (4 1), 44>6 (5 1)"}}},
+        // On plain ice a ball that meets a wall turns back.
+        {"ball_bounces_on_ice",
+         "legend a Ball_East\n"
+         "map\n"
+         "#####\n"
+         "#a=##\n"
+         "#####\n"
+         "#@###\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(3),
+         false,
+         "level 1 unfinished tick 3 time 3",
+         {{0, "list", "40v0 (1 3), 4C>4 (2 1)"},
+          {1, "list", "40v0 (1 3), 4C>0 (2 1)"},
+          {2, "list", "40v0 (1 3), 4C<0 (2 1)"},
+          {3, "list", "40v0 (1 3), 4C<6 (1 1)"}}},
+        // A south-east ice corner turns a ball arriving eastward north; back
+        // from the wall it arrives southward and is turned west.
+        {"ice_corner_turns",
+         "legend a Ball_East\n"
+         "legend K IceCorner_SouthEast\n"
+         "map\n"
+         "#####\n"
+         "## ##\n"
+         "#aK##\n"
+         "#####\n"
+         "#@###\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{1, "list", "40v0 (1 4), 4C^0 (2 2)"},
+          {2, "list", "40v0 (1 4), 4C^6 (2 1)"},
+          {6, "list", "40v0 (1 4), 4Cv4 (2 2)"},
+          {7, "list", "40v0 (1 4), 4C<0 (2 2)"},
+          {8, "list", "40v0 (1 4), 4C<6 (1 2)"}}},
+        // The machine's ball faces a wall: the copy made at tick 3 is
+        // hidden again and no sound is made.
+        {"clone_cannot_leave",
+         "legend a Ball_East\n"
+         "map\n"
+         "######\n"
+         "#@+###\n"
+         "######\n"
+         "##a###\n"
+         "######\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "\n"
+         "\n"
+         "  &\n"
+         "end\n"
+         "clones 2,1->2,3\n",
+         "0:E",
+         until(3),
+         false,
+         "level 1 unfinished tick 3 time 3",
+         {{3, "list", "40>0 (2 1), 4C>0 (2 3), 4C>0 (2 3) dead"}, {3, "sounds", "0"}}},
+        {"clone_empty_machine",
+         "map\n"
+         "######\n"
+         "#@+###\n"
+         "######\n"
+         "##&###\n"
+         "######\n"
+         "end\n"
+         "clones 2,1->2,3\n",
+         "0:E",
+         until(3),
+         false,
+         "level 1 unfinished tick 3 time 3",
+         {{3, "list", "40>0 (2 1)"}, {3, "sounds", "0"}}},
+        // The blocked sound comes once per bump: not again while the input
+        // is held, again after a tick without it.
+        {"bump_sound_once",
+         "map\n"
+         "###\n"
+         "#@#\n"
+         "###\n"
+         "end\n",
+         "0:E 1:E 3:E",
+         until(3),
+         false,
+         "level 1 unfinished tick 3 time 3",
+         {{0, "sounds", "20"},
+          {1, "sounds", "0"},
+          {1, "list", "70>0 (1 1)"},
+          {3, "sounds", "20"}}},
+        // The blue button is pressed at tick 4, just after the tank began
+        // a step: the reversal at tick 5 finds it in mid-move and is lost.
+        {"tank_reverse_lost_in_mid_move",
+         "legend A Tank_West\n"
+         "legend u BlueButton\n"
+         "map\n"
+         "########\n"
+         "#@u#####\n"
+         "########\n"
+         "#     A#\n"
+         "########\n"
+         "end\n",
+         "1:E",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{4, "list", "40>0 (2 1), 48<6 (4 3)"},
+          {4, "sounds", "1000"},
+          {5, "list", "40>0 (2 1), 48<4 (4 3)"},
+          {8, "list", "40>0 (2 1), 48<6 (3 3)"}}},
+        // Two blocks on random force floors at tick 1: the direction turns
+        // once for each (north to east, then to south) as the list is walked
+        // from its end.
+        {"random_floor_turns_per_creature",
+         "map\n"
+         "#######\n"
+         "#@#####\n"
+         "#     #\n"
+         "# O O #\n"
+         "#     #\n"
+         "#######\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "\n"
+         "\n"
+         "  % %\n"
+         "end\n",
+         "",
+         until(1),
+         false,
+         "level 1 unfinished tick 1 time 1",
+         {{0, "list", "40v0 (1 1), 44^0 (2 3), 44^0 (4 3)"},
+          {1, "list", "40v0 (1 1), 44v6 (2 4), 44>6 (5 3)"}}},
+        // Walked onto a force floor, the hero is pushed at tick 2 (his input
+        // then is taken and ignored); being pushed earns the token, so at
+        // tick 4 he may step off sideways.
+        {"slide_token",
+         "map\n"
+         "#####\n"
+         "#####\n"
+         "##^ #\n"
+         "##^##\n"
+         "##@##\n"
+         "#####\n"
+         "end\n",
+         "0:N 2:E 4:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{2, "list", "40^4 (2 2)"}, {4, "list", "40>6 (3 2)"}, {4, "moves", "0:1 4:8"}}},
+        // Input given while the hero is in mid-move stays for him when it
+        // is kept until he is at rest.
+        {"input_waits_for_rest",
+         "map\n"
+         "####\n"
+         "#@ #\n"
+         "## #\n"
+         "####\n"
+         "end\n",
+         "0:E 1:S 2:K 3:K 4:K",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{4, "list", "40v6 (2 2)"}, {4, "moves", "0:8 4:4"}}},
+        // An animation lasts 12 ticks when it starts at an odd stepping +
+        // tick, 11 at an even one; the hero's splash is entry 0 and the
+        // last entry, so the list empties.
+        {"splash_length_stepping_0",
+         "map\n"
+         "####\n"
+         "#@~#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 lost tick 15 time 3",
+         {{14, "list", "7C>0 (2 1)"}, {15, "count", "0"}}},
+        {"splash_length_stepping_1",
+         "map\n"
+         "####\n"
+         "#@~#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         until(-1, 1),
+         false,
+         "level 1 lost tick 15 time 3",
+         {{13, "list", "7C>0 (2 1)"}, {14, "count", "0"}}},
+        // The hero in a bear trap: the entry sound, then his steps are
+        // refused.
+        {"hero_in_bear_trap",
+         "map\n"
+         "#####\n"
+         "#@x #\n"
+         "#####\n"
+         "end\n",
+         "0:E 4:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "sounds", "8000"}, {4, "list", "70>0 (2 1)"}, {4, "sounds", "20"}}},
+        // The hero stands on the brown button. A creature entering the trap
+        // already counts as in it (its position is the trap), so from tick
+        // 4 each opening moves the tank once more: it arrives at tick 5, is
+        // refused on its own turn at tick 6 and let out by the button.
+        {"trap_held_open",
+         "legend A Tank_East\n"
+         "map\n"
+         "#######\n"
+         "#@-####\n"
+         "#######\n"
+         "#A x  #\n"
+         "#######\n"
+         "end\n"
+         "traps 2,1->3,3\n",
+         "0:E",
+         until(6),
+         false,
+         "level 1 unfinished tick 6 time 6",
+         {{3, "sounds", "1000"},
+          {4, "list", "40>0 (2 1), 48>4 (3 3)"},
+          {5, "list", "40>0 (2 1), 48>0 (3 3)"},
+          {5, "sounds", "8000"},
+          {6, "list", "40>0 (2 1), 48>6 (4 3)"}}},
     };
     return table;
 }
