@@ -91,6 +91,14 @@ const clicase clicases[] = {
     {"SlideNorth", "--level 2 SCRIPT:0:N", 0, "level 2 completed tick 18 time 6\n"},
     {"SlideSouth", "--slide S --level 2 SCRIPT:0:N", 1, "level 2 lost tick 17 time 5\n"},
     {"SlideWest", "--slide W --level 2 SCRIPT:0:N", 0, "level 2 completed tick 19 time 7\n"},
+    // The trace follows entry 0 of the list: the cell he occupies or is
+    // entering, and his facing.
+    {"Trace", "--level 1 --ticks 3 --trace SCRIPT:0:E", 1,
+     "tick 0 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
+     "tick 1 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
+     "tick 2 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
+     "tick 3 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
+     "level 1 unfinished tick 3 time 3\n"},
     // Teeth decide in bursts of four ticks; stepping 4 shifts the bursts.
     {"TeethStepping0", "--level 3", 1, "level 3 lost tick 28 time 16\n"},
     {"TeethStepping4", "--stepping 4 --level 3", 1, "level 3 lost tick 32 time 20\n"},

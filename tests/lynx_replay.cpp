@@ -53,6 +53,10 @@ std::string describe(const mv::gamestate& s, const std::string& what)
         out << std::hex << std::uppercase << s.soundeffects;
     } else if (kind == "runflags") {
         out << std::hex << std::uppercase << s.runflags;
+    } else if (kind == "chips") {
+        out << s.chipsneeded;
+    } else if (kind == "boots") {
+        out << s.boots[0] << ' ' << s.boots[1] << ' ' << s.boots[2] << ' ' << s.boots[3];
     } else if (kind == "keys") {
         out << s.keys[0] << ' ' << s.keys[1] << ' ' << s.keys[2] << ' ' << s.keys[3];
     } else if (kind == "moves") {

@@ -14,7 +14,8 @@ namespace lynxreplay {
 struct probe {
     int tick;
     // "list" (every entry up to the terminator), "at X Y" (the entries at a
-    // cell), "count", "floor X Y", "sounds", "runflags", "keys", "moves"
+    // cell), "count", "floor X Y", "sounds", "runflags", "keys", "boots",
+    // "chips", "moves"
     std::string what;
     std::string expected;
 };

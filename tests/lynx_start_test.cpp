@@ -316,3 +316,22 @@ TEST_F(LynxStart, DiagnosticsReportBadFloorsAndCreaturesAndChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LynxInternal, PossessionOfAFloorWithoutCountIsFatal)
+{
+    EXPECT_EXIT(
+        {
+            builtlevel level;
+            build({rows({"####", "#@.#", "####"})}, level);
+            mv::initgamestate(&level.setup, mv::Ruleset_Lynx);
+            mv::lynx::possessionof(mv::Empty);
+        },
+        testing::ExitedWithCode(1),
+        "warning: \\[lxlogic:[0-9]+\\] Invalid object 1 handed to possession\\(\\)\n\n"
+        "FATAL: \\[lxlogic:[0-9]+\\] internal error: failed sanity check "
+        "\\(!\"possession\\(\\) called with an invalid object\"\\)\nPlease report this error to ");
+}
+
+} // namespace

@@ -1,11 +1,16 @@
-// Small Lynx levels for tests: a picture of the top-left corner of the map
-// (the rest is wall), turned into a raw level record and played headless.
+// Small Lynx levels for tests that look inside the ruleset: a picture of the
+// top-left corner of the map (the rest is wall) with a legend of the level
+// file's tile codes, compiled through the level-set text form.
 #pragma once
 
+#include "levelset_text.h"
 #include "run.h"
+
+#include <gtest/gtest.h>
 #include "state.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -70,72 +75,58 @@ struct builtlevel {
     mv::levelsetup setup{};
 };
 
-inline void put16(std::vector<uint8_t>& v, int n)
-{
-    v.push_back(uint8_t(n & 0xFF));
-    v.push_back(uint8_t((n >> 8) & 0xFF));
-}
-
-inline std::vector<uint8_t> layer(const std::vector<std::string>& rows, const std::map<char, int>& legend,
-                                  int fill)
-{
-    std::vector<uint8_t> cells(1024, uint8_t(fill));
-    for (size_t y = 0; y < rows.size() && y < 32; ++y)
-        for (size_t x = 0; x < rows[y].size() && x < 32; ++x) {
-            auto it = legend.find(rows[y][x]);
-            cells[y * 32 + x] = uint8_t(it == legend.end() ? C_Wall : it->second);
-        }
-    return cells;
-}
-
+// Writes the level in the level-set text form, every symbol given by its
+// code and the picture padded with wall to the full map, and compiles it.
 inline void build(const testlevel& lv, builtlevel& out)
 {
     std::map<char, int> legend = defaultlegend();
     for (auto& [k, v] : lv.legend)
         legend[k] = v;
-    std::vector<uint8_t> top = layer(lv.top, legend, C_Wall);
-    std::vector<uint8_t> bottom = lv.bottom.empty() ? std::vector<uint8_t>(1024, C_Empty)
-                                                    : layer(lv.bottom, legend, C_Empty);
-    std::vector<uint8_t>& d = out.data;
-    d.clear();
-    put16(d, 1);
-    put16(d, lv.timelimit);
-    put16(d, lv.chips);
-    put16(d, 0);
-    put16(d, int(top.size()));
-    d.insert(d.end(), top.begin(), top.end());
-    put16(d, int(bottom.size()));
-    d.insert(d.end(), bottom.begin(), bottom.end());
-    std::vector<uint8_t> fields;
-    if (!lv.traps.empty()) {
-        fields.push_back(4);
-        fields.push_back(uint8_t(lv.traps.size() * 10));
-        for (const wire& w : lv.traps)
-            for (int b : {w.fromx, 0, w.fromy, 0, w.tox, 0, w.toy, 0, 0, 0})
-                fields.push_back(uint8_t(b));
+    std::string src = "ruleset lynx\nlevel 1\ntime " + std::to_string(lv.timelimit) + "\nchips " +
+                      std::to_string(lv.chips) + "\n";
+    for (auto& [k, v] : legend) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "legend %c 0x%02X\n", k, v);
+        src += buf;
     }
-    if (!lv.cloners.empty()) {
-        fields.push_back(5);
-        fields.push_back(uint8_t(lv.cloners.size() * 8));
-        for (const wire& w : lv.cloners)
-            for (int b : {w.fromx, 0, w.fromy, 0, w.tox, 0, w.toy, 0})
-                fields.push_back(uint8_t(b));
+    auto drawing = [](const std::vector<std::string>& rows, char fill) {
+        std::string d;
+        for (size_t y = 0; y < 32; ++y) {
+            std::string row = y < rows.size() ? rows[y].substr(0, 32) : "";
+            row.resize(32, fill);
+            d += row + "\n";
+        }
+        return d;
+    };
+    src += "map\n" + drawing(lv.top, '#') + "end\n";
+    if (!lv.bottom.empty())
+        src += "lower\n" + drawing(lv.bottom, '.') + "end\n";
+    auto wires = [](const char* key, const std::vector<wire>& ws) {
+        std::string line = key;
+        for (const wire& w : ws)
+            line += " " + std::to_string(w.fromx) + "," + std::to_string(w.fromy) + "->" +
+                    std::to_string(w.tox) + "," + std::to_string(w.toy);
+        return line + "\n";
+    };
+    if (!lv.traps.empty())
+        src += wires("traps", lv.traps);
+    if (!lv.cloners.empty())
+        src += wires("clones", lv.cloners);
+
+    std::vector<uint8_t> set;
+    std::string error;
+    if (!mv::compilelevelset(src, "fixture", set, error)) {
+        ADD_FAILURE() << error;
+        return;
     }
-    put16(d, int(fields.size()));
-    d.insert(d.end(), fields.begin(), fields.end());
+    std::size_t n = set[6] | (set[7] << 8);
+    out.data.assign(set.begin() + 8, set.begin() + 8 + long(n));
     out.setup = mv::levelsetup{};
     out.setup.number = 1;
     out.setup.timelimit = lv.timelimit;
     out.setup.besttime = INT_MAX;
-    out.setup.levelsize = int(d.size());
-    out.setup.leveldata = d.data();
-}
-
-// A held direction: the command at every tick from first to last.
-inline void hold(std::vector<mv::scriptmove>& moves, int dir, int first, int last)
-{
-    for (int t = first; t <= last; ++t)
-        moves.push_back({t, dir});
+    out.setup.levelsize = int(out.data.size());
+    out.setup.leveldata = out.data.data();
 }
 
 } // namespace lynxtest

@@ -58,7 +58,15 @@ void traceline(const mv::gamestate& st)
 {
     int x = st.viewx / 8, y = st.viewy / 8;
     char dir = '-';
-    if (x >= 0 && x < mv::CXGRID && y >= 0 && y < mv::CYGRID) {
+    if (st.ruleset == mv::Ruleset_Lynx) {
+        // The Lynx map holds only floors: the hero is entry 0 of the list,
+        // at the cell he occupies or is entering.
+        const mv::creature& h = st.creatures[0];
+        x = h.pos % mv::CXGRID;
+        y = h.pos / mv::CXGRID;
+        if (!h.hidden && (h.id == mv::Lumo || h.id == mv::Lumo_Pushing) && h.dir <= mv::EAST)
+            dir = mv::dirchars[h.dir];
+    } else if (x >= 0 && x < mv::CXGRID && y >= 0 && y < mv::CYGRID) {
         int id = st.map[y * mv::CXGRID + x].top.id;
         int kind = mv::creatureid(id);
         if (mv::iscreature(id) && (kind == mv::Lumo || kind == mv::Lumo_Swimming))

@@ -35,6 +35,18 @@ void sanityfailed(const char* module, unsigned long line, const char* text)
          contactaddress);
 }
 
+uint16_t& possessionof(int id)
+{
+    bool known = isdoor(id) || iskey(id) || isboots(id) || isice(id) || isforcefloor(id) || id == Fire
+                 || id == Water;
+    if (!known) {
+        // Reported here so that the fatal report ends as every Lynx one does.
+        WARN("Invalid object %d handed to possession()\n", id);
+        LXCHECK(false, "!\"possession() called with an invalid object\"");
+    }
+    return *possession(state, id, true);
+}
+
 creature* lookupcreature(int pos, bool includehero)
 {
     for (creature* cr = creatures() + (includehero ? 0 : 1); cr <= priv->lastcreature; ++cr)

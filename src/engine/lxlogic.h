@@ -85,7 +85,9 @@ inline int posx(int pos) { return pos % CXGRID; }
 inline int posy(int pos) { return pos / CXGRID; }
 inline void addsound(int snd) { state->soundeffects |= 1u << snd; }
 inline void stopsound(int snd) { state->soundeffects &= ~(1u << snd); }
-inline uint16_t& possessionof(int id) { return *possession(state, id, true); }
+// The inventory count that governs a key, door, boots or floor; any other
+// identifier is an internal error.
+uint16_t& possessionof(int id);
 
 inline bool isice(int f) { return f == Ice || (f >= IceCorner_SouthEast && f <= IceCorner_NorthWest); }
 inline bool isforcefloor(int f) { return f >= ForceFloor_North && f <= ForceFloor_Random; }

@@ -78,8 +78,8 @@ void diagnostics()
     for (int y = 0; y < CYGRID; ++y) {
         for (int x = 0; x < CXGRID; ++x) {
             const layertile& top = cellat(y * CXGRID + x).top;
-            int mark = top.state == 0 ? ' ' : (top.state & FS_OCCUPIED) ? '*' : '.';
-            std::fprintf(stderr, "%02X%c", top.id, mark);
+            int flag = top.state == 0 ? ' ' : (top.state & FS_OCCUPIED) ? '*' : '.';
+            std::fprintf(stderr, "%02X%c", top.id, flag);
         }
         std::fputc('\n', stderr);
     }
