@@ -597,6 +597,115 @@ const std::vector<replaycase>& cases()
           {5, "list", "40>0 (2 1), 48>0 (3 3)"},
           {5, "sounds", "8000"},
           {6, "list", "40>0 (2 1), 48>6 (4 3)"}}},
+        // Sliding on ice, the hero has no choice at tick 2, so nothing readied
+        // the block: his real move pushes it at once, and both go.
+        {"hero_slides_into_block",
+         "map\n"
+         "######\n"
+         "#@=O #\n"
+         "######\n"
+         "end\n",
+         "0:E",
+         until(2),
+         false,
+         "level 1 unfinished tick 2 time 2",
+         {{1, "list", "40>0 (2 1), 44^0 (3 1)"},
+          {2, "list", "70>6 (3 1), 44>6 (4 1)"},
+          {2, "sounds", "40000"}}},
+        // Pushed off a force floor onto ice, the hero keeps the token the
+        // push gave him; ice does not take it, so on the next force floor
+        // he may step off sideways at once.
+        {"slide_token_kept_on_ice",
+         "map\n"
+         "#####\n"
+         "#####\n"
+         "##^ #\n"
+         "##=##\n"
+         "##^##\n"
+         "##@##\n"
+         "#####\n"
+         "end\n",
+         "0:N 6:E",
+         until(6),
+         false,
+         "level 1 unfinished tick 6 time 6",
+         {{2, "list", "40^4 (2 3)"},
+          {4, "list", "40^4 (2 2)"},
+          {6, "list", "40>6 (3 2)"},
+          {6, "moves", "0:1 6:8"}}},
+        // Pedantic: the hero readies the block at the east edge (the choice
+        // only tests); its own real step off the map then kills him at tick
+        // 0. Normally the block is refused and only turns to face the push.
+        {"pedantic_block_pushed_off_map",
+         "map\n"
+         "################################\n"
+         "#" + std::string(29, ' ') + "@O\n"
+         "################################\n"
+         "end\n",
+         "0:E",
+         {},
+         true,
+         "level 1 lost tick 12 time 0",
+         {{0, "list", "7Ev0 (30 1), 7E>0 (31 1)"}, {0, "sounds", "1"}}},
+        {"block_pushed_off_map_normal",
+         "map\n"
+         "################################\n"
+         "#" + std::string(29, ' ') + "@O\n"
+         "################################\n"
+         "end\n",
+         "0:E",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "list", "70>0 (30 1), 44>0 (31 1)"}, {0, "sounds", "20"}}},
+        // Teeth stop deciding once the hero is hidden in the exit: at tick 8
+        // (a deciding tick for stepping 0) this one stays put.
+        {"teeth_idle_after_exit",
+         "legend t Teeth_East\n"
+         "map\n"
+         "#######\n"
+         "#t  @E#\n"
+         "#######\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 completed tick 16 time 4",
+         {{3, "list", "40>0 (5 1) dead, 60>0 (2 1)"}, {8, "list", "40>0 (5 1) dead, 60>0 (2 1)"}}},
+        // Teeth blocked both ways toward the hero fall back to the first
+        // candidate (south, the distances being equal) and face it.
+        {"teeth_fallback",
+         "legend t Teeth_West\n"
+         "map\n"
+         "#####\n"
+         "#t###\n"
+         "#####\n"
+         "#  @#\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "list", "40v0 (3 3), 60v0 (1 1)"}}},
+        // A ball comes out of the other teleport at tick 3 and is pushed on
+        // at tick 4.
+        {"monster_teleports",
+         "legend a Ball_East\n"
+         "map\n"
+         "#####\n"
+         "#aT##\n"
+         "#####\n"
+         "##T #\n"
+         "#####\n"
+         "#@###\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "list", "40v0 (1 5), 4C>0 (2 3)"}, {4, "list", "40v0 (1 5), 4C>6 (3 3)"}}},
     };
     return table;
 }
