@@ -706,6 +706,23 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 4 time 4",
          {{3, "list", "40v0 (1 5), 4C>0 (2 3)"}, {4, "list", "40v0 (1 5), 4C>6 (3 3)"}}},
+        // Facing south, south-east tests both parts with the pushing flag,
+        // so each readies the block in its way: he goes south, and both
+        // blocks move, the east one too.
+        {"diagonal_readies_both_blocks",
+         "map\n"
+         "######\n"
+         "######\n"
+         "##@O #\n"
+         "##O###\n"
+         "## ###\n"
+         "######\n"
+         "end\n",
+         "0:SE",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "list", "70v6 (2 3), 44>6 (4 2), 44v6 (2 4)"}, {0, "moves", "0:12"}}},
     };
     return table;
 }
