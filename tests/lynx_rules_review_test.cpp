@@ -723,6 +723,35 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 0 time 0",
          {{0, "list", "70v6 (2 3), 44>6 (4 2), 44v6 (2 4)"}, {0, "moves", "0:12"}}},
+        // A 1 second limit. Reaching the exit at tick 19, the hero is safe:
+        // tick 20 starts the exit's countdown, though the timeout sound
+        // still comes every tick from then on. Arriving at tick 20 is too
+        // late: he is removed at the start of that tick, in mid-step on the
+        // exit.
+        {"exit_just_in_time",
+         "time 1\n"
+         "map\n"
+         "########\n"
+         "#@    E#\n"
+         "########\n"
+         "end\n",
+         "0:E 4:E 8:E 12:E 16:E",
+         until(40),
+         false,
+         "level 1 completed tick 32 time 20",
+         {{19, "sounds", "2"}, {20, "sounds", "4"}, {21, "sounds", "4"}}},
+        {"exit_one_tick_late",
+         "time 1\n"
+         "map\n"
+         "########\n"
+         "#@    E#\n"
+         "########\n"
+         "end\n",
+         "1:E 5:E 9:E 13:E 17:E",
+         until(40),
+         false,
+         "level 1 lost tick 32 time 20",
+         {{19, "list", "40>2 (6 1)"}, {20, "list", "7E>2 (6 1)"}, {20, "sounds", "4"}}},
     };
     return table;
 }
