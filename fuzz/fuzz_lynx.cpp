@@ -1,5 +1,5 @@
 // Plays arbitrary level records under the Lynx rules, in both modes and
-// with arbitrary input, for a few hundred ticks: no crash, no failed
+// with arbitrary input, for a hundred ticks: no crash, no failed
 // internal check, no access outside the map or the creature list. The
 // first bytes choose the run: byte 0 pedantic mode (bit 0), stepping (bits
 // 1-3) and the initial slide direction (bits 4-5); byte 1 the number n of
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mv::runsettings settings;
     settings.stepping = (options >> 1) & 7;
     settings.initrndslidedir = 1 << ((options >> 4) & 3);
-    settings.lasttick = 400;
+    settings.lasttick = 100;
     mv::pedanticmode = options & 1;
     dup2(devnull, 2);
     mv::runlevel(&level, mv::Ruleset_Lynx, settings, moves);

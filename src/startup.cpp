@@ -5,6 +5,7 @@
 #include "err.h"
 #include "fileio.h"
 #include "settings.h"
+#include "solution.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -164,12 +165,16 @@ void freestartupdata(startupdata* start)
 
 void checknames(startupdata* start)
 {
+    // A data file name that names a solution file (looked up in savedir)
+    // becomes the solution file name, and the set it was recorded for the
+    // data file name.
     if (*start->filename && !start->savefilename) {
-        // Here the solution file layer is asked whether the data file name
-        // names a solution file (loadsolutionsetname, looked up in savedir);
-        // when it gives a level set name (result 1 or more), the given name
-        // becomes the solution file name and the level set name the data
-        // file name. Wired in when solution files land.
+        char setname[256];
+        if (loadsolutionsetname(start->filename, setname) > 0) {
+            start->savefilename = getpathbuffer();
+            std::strcpy(start->savefilename, start->filename);
+            std::strcpy(start->filename, setname);
+        }
     }
     if ((start->listscores || start->listtimes || start->batchverify || start->levelnum)
         && !*start->filename)

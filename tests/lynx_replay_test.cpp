@@ -588,6 +588,16 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 1 time 1",
          {{0, "list", "40>6 (3 2)"}}},
+        // Pushed along a force floor he gains the slide token: one cell on
+        // (tick 4) he may step off sideways; at tick 2, still forced, his
+        // input is not taken (nor recorded).
+        {"slide_token_lets_him_step_off",
+         "map\n######\n#@>>>#\n### ##\n######\nend\n",
+         "0:E 2:S 4:S",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{2, "list", "40>4 (3 1)"}, {4, "list", "40v6 (3 2)"}, {4, "moves", "0:8 4:4"}}},
         // The hero with force boots walks over force floors at normal speed.
         {"force_boots",
          "legend b Boots_Force\n"

@@ -38,12 +38,12 @@ const replaycase cases[] = {
      "level 1 completed tick 0 time 0"},
     // Mouse target (3, -3): north first (ties favour the vertical), then the
     // longer axis each time; moves on even ticks after the first.
-    // An absolute target beyond reach is brought within nine cells: (31,31)
-    // from (1,1) becomes (10,10), the exit, 18 steps away.
+    // An absolute target beyond reach is brought within eight cells: (31,31)
+    // from (1,1) becomes (9,9), the exit, 16 steps away.
     {"FarAbsoluteTargetIsClamped",
      "map\n############\n#@         #\n#          #\n#          #\n#          #\n#          #\n"
-     "#          #\n#          #\n#          #\n#          #\n#         E#\n############\nend\n",
-     "0:1535", "level 1 completed tick 68 time 68"},
+     "#          #\n#          #\n#          #\n#        E #\n#          #\n############\nend\n",
+     "0:1535", "level 1 completed tick 60 time 60"},
     {"MouseTargetSteers", "map\n######\n#   E#\n#    #\n#    #\n#@   #\n######\nend\n",
      "0:142", "level 1 completed tick 20 time 20"},
 
@@ -244,6 +244,9 @@ const replaycase cases[] = {
     {"OffMapCreatureEntrySkipped",
      "legend t Tank_West\nmap\n#####\n#@ t#\n#####\nend\ncreatures 40,1 3,1\n", "",
      "level 1 lost tick 8 time 7"},
+    // A chip count of 32768 or more never reaches zero: the socket stays shut.
+    {"SocketWithHugeChipCountStaysShut", "time 1\nchips 40000\nmap\n#####\n#@HE#\n#####\nend\n",
+     "0:E 4:E", "level 1 lost tick 20 time 20"},
     // A block under a key cannot be reached: it stands like a wall.
     {"BlockUnderKeyStandsFirm", "time 1\nmap\n#####\n#@rE#\n#####\nend\nlower\n\n  O\nend\n",
      "0:E 4:E", "level 1 lost tick 20 time 20"},

@@ -5,6 +5,8 @@
 #include "play.h"
 #include "run.h"
 #include "series.h"
+#include "settings.h"
+#include "solutionrun.h"
 
 #include <cerrno>
 #include <climits>
@@ -29,9 +31,13 @@ const char usage[] =
     "  --stepping S          stepping phase 0-7 (default 0)\n"
     "  --slide N|W|S|E       initial random-slide direction (default N)\n"
     "  --pedantic            Lynx pedantic mode\n"
-    "  --ticks N             stop an unfinished run after tick N (default: the time limit, or 20000)\n"
+    "  --ticks N             stop an unfinished run after tick N (default: the time limit,\n"
+    "                        under Lynx 12 ticks more for the closing countdown, or 20000)\n"
     "  --trace               one line per tick: tick, hero position and direction, chips needed,\n"
-    "                        keys, boots\n";
+    "                        keys, boots\n"
+    "  --solutions FILE      replay the solutions stored in FILE, each with its own seed,\n"
+    "                        stepping and slide direction\n"
+    "  --record FILE         store each completed run as its level's solution in FILE\n";
 
 [[noreturn]] void usageerror(const char* what, const char* value)
 {
@@ -85,6 +91,8 @@ int main(int argc, char** argv)
     long onlylevel = -1;
     const char* movesfile = nullptr;
     const char* datafile = nullptr;
+    const char* solutionsfile = nullptr;
+    const char* recordfile = nullptr;
     bool trace = false;
     mv::runsettings settings;
 
@@ -129,6 +137,10 @@ int main(int argc, char** argv)
             settings.lasttick = int(numberarg("--ticks", value(), 0, mv::MAXRECORDABLETICK));
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--solutions") {
+            solutionsfile = value();
+        } else if (arg == "--record") {
+            recordfile = value();
         } else if (arg == "-h" || arg == "--help") {
             std::fputs(usage, stdout);
             return 0;
@@ -143,6 +155,18 @@ int main(int argc, char** argv)
     if (!datafile) {
         std::fputs(usage, stderr);
         return 2;
+    }
+    if (solutionsfile && (movesfile || recordfile))
+        usageerror("--solutions plays the stored moves: it takes no --moves or --record", nullptr);
+    if (solutionsfile) {
+        // A missing file would read as a set without solutions.
+        if (std::FILE* f = std::fopen(solutionsfile, "rb")) {
+            std::fclose(f);
+        } else {
+            ERRMSG(solutionsfile, "%s", std::strerror(errno));
+            return 2;
+        }
+        mv::readonly = 1; // replaying never writes
     }
 
     std::vector<mv::scriptmove> moves;
@@ -171,8 +195,14 @@ int main(int argc, char** argv)
     std::memset(&series, 0, sizeof series);
     series.datafilename = strdup(datafile);
     std::snprintf(series.listedname, sizeof series.listedname, "%s", datafile);
-    std::snprintf(series.name, sizeof series.name, "%s", datafile);
+    // The set's name ties a solution file to it: the file name alone, so
+    // that another path to the same file finds the same solutions.
+    std::snprintf(series.name, sizeof series.name, "%s", mv::skippathname(datafile));
     series.seriesflags = mv::GSF_NOSOLUTIONFILE | mv::GSF_DONTSAVE;
+    if (solutionsfile || recordfile) {
+        series.usersolutionname = strdup(solutionsfile ? solutionsfile : recordfile);
+        series.seriesflags &= ~mv::GSF_DONTSAVE;
+    }
     series.ruleset = ruleset;
     // As the level lister does: the header first, then the levels.
     if (!mv::fileopen(&series.datafile, datafile, "rb", "unknown error") ||
@@ -183,19 +213,39 @@ int main(int argc, char** argv)
     if (ruleset == mv::Ruleset_None)
         ruleset = series.ruleset;
 
+    mv::tickobserver observer;
+    if (trace)
+        observer = traceline;
+    if (solutionsfile) {
+        bool listed = onlylevel < 0;
+        for (int i = 0; i < series.count && !listed; ++i)
+            listed = series.levels[i].number == onlylevel;
+        if (!listed) {
+            ERRMSG(datafile, "no level %ld in this level set", onlylevel);
+            mv::freeseriesdata(&series);
+            return 2;
+        }
+        // A file that could not be read to its end fails the check too.
+        bool readwhole = !(series.seriesflags & mv::GSF_DONTSAVE);
+        int good = mv::replaystoredsolutions(&series, ruleset, int(onlylevel), settings.lasttick,
+                                             stdout, observer);
+        mv::shutdowngamestate();
+        mv::freeseriesdata(&series);
+        return good && readwhole ? 0 : 1;
+    }
+
     bool found = false, allcompleted = true;
     for (int i = 0; i < series.count; ++i) {
         mv::levelsetup* level = &series.levels[i];
         if (onlylevel >= 0 && level->number != onlylevel)
             continue;
         found = true;
-        mv::tickobserver observer;
-        if (trace)
-            observer = traceline;
         mv::runoutcome out = mv::runlevel(level, ruleset, settings, moves, observer);
         std::printf("%s\n", mv::formatrunline(level->number, out).c_str());
         std::fflush(stdout);
         if (out.result != mv::RUN_COMPLETED)
+            allcompleted = false;
+        else if (recordfile && !mv::recordsolution(&series, level, out))
             allcompleted = false;
     }
     mv::shutdowngamestate();

@@ -164,7 +164,9 @@ int canmakemove(creature* cr, int dir, int flags)
     if (cr->id == Lumo) {
         if (!(lawof(f).hero & dir))
             return 0;
-        if (f == Socket && state->chipsneeded > 0)
+        // A count read as 32768 or more is negative here; such a level
+        // needs more chips than it can hold, so its socket stays shut.
+        if (f == Socket && state->chipsneeded != 0)
             return 0;
         if (isdoor(f) && !possession(f))
             return 0;

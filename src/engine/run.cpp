@@ -1,23 +1,26 @@
 #include "run.h"
 
+#include "mslogic.h"
 #include "play.h"
 #include "random.h"
 
 namespace mv {
 
 // The input layer keeps an absolute target within reach of the hero (the
-// MS rules treat a farther one as an impossible state): a target too far
-// away is moved, along each axis, to the nearest cell in range. Under MS
-// the view's cell is the hero's.
+// MS rules treat a farther one as an impossible state). The hero may still
+// be carried one cell before he reads his input, so a target is brought,
+// along each axis, to within eight cells of where he stands now.
 static int clamptarget(const gamestate& state, int move)
 {
-    if (state.ruleset != Ruleset_MS || move < ABSOLUTEMOVEBASE || move >= ABSOLUTEMOVEBASE + MAPSIZE)
+    if (state.ruleset != Ruleset_MS || move < ABSOLUTEMOVEBASE || move >= ABSOLUTEMOVEBASE + MAPSIZE ||
+        ms::creaturecount < 1)
         return move;
-    int hx = state.viewx / 8, hy = state.viewy / 8;
+    int hpos = ms::hero()->pos;
+    int hx = hpos % CXGRID, hy = hpos / CXGRID;
     int x = (move - ABSOLUTEMOVEBASE) % CXGRID, y = (move - ABSOLUTEMOVEBASE) / CXGRID;
     auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
-    x = clamp(x, hx + MOUSERANGEMIN, hx + MOUSERANGEMAX);
-    y = clamp(y, hy + MOUSERANGEMIN, hy + MOUSERANGEMAX);
+    x = clamp(x, hx + MOUSERANGEMIN + 1, hx + MOUSERANGEMAX - 1);
+    y = clamp(y, hy + MOUSERANGEMIN + 1, hy + MOUSERANGEMAX - 1);
     return absolutemove(y * CXGRID + x);
 }
 
@@ -35,8 +38,11 @@ runoutcome runlevel(levelsetup* level, int ruleset, const runsettings& settings,
     state->initrndslidedir = uint8_t(settings.initrndslidedir);
 
     int lasttick = settings.lasttick;
+    // Under Lynx a run decided at the time limit ends 12 ticks later, when
+    // the closing countdown runs out.
     if (lasttick < 0)
-        lasttick = state->timelimit ? state->timelimit : RUN_DEFAULTTICKS;
+        lasttick = state->timelimit ? state->timelimit + (ruleset == Ruleset_Lynx ? 12 : 0)
+                                    : RUN_DEFAULTTICKS;
 
     runoutcome out{RUN_UNFINISHED, -1, -1};
     std::size_t next = 0;

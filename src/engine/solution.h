@@ -24,6 +24,8 @@ extern int readonly;
 int contractsolution(const expandedsolution* info, levelsetup* level);
 // Decodes a level's solution record; 1, or 0 when the record is not valid.
 int expandsolution(expandedsolution* info, const levelsetup* level);
+// For writing, opens a temporary file beside the solution file, which
+// savesolutions puts in its place once the whole file is written.
 int opensolutionfile(fileinfo* file, const char* listedname, int writing);
 int readsolutions(gameseries* series);
 int savesolutions(gameseries* series);

@@ -1,0 +1,34 @@
+// Scores come from the stored solutions alone: 500 points per level number
+// of a solved level, plus 10 for every whole second left on its clock.
+#include "score.h"
+
+#include "oshw.h"
+
+#include <climits>
+
+namespace mv {
+
+int getscoresforlevel(const gameseries* series, int index, int* base, int* bonus, int* total)
+{
+    callsoundupdatehook();
+    *base = 0;
+    *bonus = 0;
+    *total = 0;
+    for (int i = 0; i < series->count; ++i) {
+        const levelsetup& level = series->levels[i];
+        if (level.besttime == INT_MAX)
+            continue;
+        int levelbase = 500 * level.number;
+        // Ticks to whole seconds, truncating toward zero.
+        int levelbonus = level.timelimit ? 10 * (level.timelimit - level.besttime / 20) : 0;
+        if (i == index) {
+            *base = levelbase;
+            *bonus = levelbonus;
+        }
+        *total += levelbase + levelbonus;
+    }
+    callsoundupdatehook();
+    return 1;
+}
+
+} // namespace mv
