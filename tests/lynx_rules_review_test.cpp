@@ -752,6 +752,28 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 lost tick 32 time 20",
          {{19, "list", "40>2 (6 1)"}, {20, "list", "7E>2 (6 1)"}, {20, "sounds", "4"}}},
+        // A blue button toggles a tank's reversal: the ball and the hero
+        // both press one at tick 3, so the tank goes on west at tick 4.
+        {"blue_button_twice_cancels",
+         "legend a Ball_East\n"
+         "legend A Tank_West\n"
+         "legend u BlueButton\n"
+         "map\n"
+         "########\n"
+         "#@u#####\n"
+         "########\n"
+         "#au#####\n"
+         "########\n"
+         "#     A#\n"
+         "########\n"
+         "end\n",
+         "0:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "list", "40>0 (2 1), 4C>0 (2 3), 48<0 (5 5)"},
+          {3, "sounds", "1000"},
+          {4, "list", "40>0 (2 1), 4C<6 (1 3), 48<6 (4 5)"}}},
     };
     return table;
 }
