@@ -774,6 +774,33 @@ const std::vector<replaycase>& cases()
          {{3, "list", "40>0 (2 1), 4C>0 (2 3), 48<0 (5 5)"},
           {3, "sounds", "1000"},
           {4, "list", "40>0 (2 1), 4C<6 (1 3), 48<6 (4 5)"}}},
+        // Three teleports at tick 3: the teeth (deciding first at tick 3 with
+        // stepping 5) is entering the first, the hero arrives on the second
+        // and the ball on the third. The ball searches first: the second
+        // refuses it (gravel ahead), the first is taken, and coming back to
+        // its own it clears the taken mark of the first, though the teeth is
+        // there. So the hero, searching next, comes out of the first.
+        {"teleport_search_clears_passed_mark",
+         "legend t Teeth_South\n"
+         "legend a Ball_East\n"
+         "map\n"
+         "######\n"
+         "######\n"
+         "##t###\n"
+         "##T ##\n"
+         "######\n"
+         "#@T:##\n"
+         "######\n"
+         "#aT ##\n"
+         "######\n"
+         "end\n",
+         "0:E",
+         until(4, 5),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "list", "40>0 (2 3), 60v6 (2 3), 4C>0 (2 7)"},
+          {3, "sounds", "200"},
+          {4, "list", "40>6 (3 3), 60v4 (2 3), 4C>6 (3 7)"}}},
     };
     return table;
 }
