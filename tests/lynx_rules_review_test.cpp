@@ -801,6 +801,89 @@ const std::vector<replaycase>& cases()
          {{3, "list", "40>0 (2 3), 60v6 (2 3), 4C>0 (2 7)"},
           {3, "sounds", "200"},
           {4, "list", "40>6 (3 3), 60v4 (2 3), 4C>6 (3 7)"}}},
+        // Standing still ends the floor sounds: the fire-walking sound lasts
+        // until tick 8, when the hero takes no step.
+        {"floor_sound_stops_when_still",
+         "map\n"
+         "#####\n"
+         "#@fF#\n"
+         "#####\n"
+         "end\n",
+         "0:E 4:E",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{7, "sounds", "2000000"}, {8, "sounds", "0"}}},
+        // The blob enters the hero's target at tick 0 just before him (one
+        // eighth gone): both explode, the blob where it was heading, since
+        // its step is no longer fresh.
+        {"hero_into_cell_a_blob_entered",
+         "legend o Blob_North\n"
+         "map\n"
+         "#####\n"
+         "#@ ##\n"
+         "##o##\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 lost tick 12 time 0",
+         {{0, "list", "7E>0 (1 1), 7E^7 (2 1)"}}},
+        // The ball on the brown button walks into the hero at tick 0; its
+        // explosion is put back on the button and, as a list entry at rest
+        // there, opens the trap at tick 1.
+        {"explosion_holds_trap_open",
+         "legend a Ball_West\n"
+         "legend A Tank_East\n"
+         "map\n"
+         "#####\n"
+         "#@a##\n"
+         "#####\n"
+         "##A #\n"
+         "#####\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "  -\n"
+         "\n"
+         "  x\n"
+         "end\n"
+         "traps 2,1->2,3\n",
+         "",
+         {},
+         false,
+         "level 1 lost tick 12 time 0",
+         {{0, "list", "7Ev0 (1 1), 7E<0 (2 1), 48>0 (2 3)"},
+          {1, "list", "7Ev0 (1 1), 7E<0 (2 1), 48>6 (3 3)"}}},
+        // The hero sliding into an ice corner is turned by it like anyone;
+        // with ice boots he is not, and nothing pushes him on.
+        {"hero_turned_by_ice_corner",
+         "legend K IceCorner_SouthEast\n"
+         "map\n"
+         "#####\n"
+         "## ##\n"
+         "#@K##\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         until(2),
+         false,
+         "level 1 unfinished tick 2 time 2",
+         {{1, "list", "40^0 (2 2)"}, {2, "list", "40^6 (2 1)"}}},
+        {"hero_with_ice_boots_not_turned",
+         "legend K IceCorner_SouthEast\n"
+         "map\n"
+         "#####\n"
+         "## ##\n"
+         "#@kK#\n"
+         "#####\n"
+         "end\n",
+         "0:E 4:E",
+         until(8),
+         false,
+         "level 1 unfinished tick 8 time 8",
+         {{7, "list", "40>0 (3 2)"}, {8, "list", "40>0 (3 2)"}}},
     };
     return table;
 }
