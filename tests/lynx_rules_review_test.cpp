@@ -884,6 +884,43 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 8 time 8",
          {{7, "list", "40>0 (3 2)"}, {8, "list", "40>0 (3 2)"}}},
+        // At tick 3 the hero pushes north into the cell a block is sliding
+        // into: a block in mid-move cannot be pushed and does not turn, so
+        // it slides on east.
+        {"moving_block_not_turned_by_push",
+         "map\n"
+         "#######\n"
+         "#O====#\n"
+         "###@###\n"
+         "#######\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         " >\n"
+         "end\n",
+         "3:N",
+         until(5),
+         false,
+         "level 1 unfinished tick 5 time 5",
+         {{3, "list", "70^0 (3 2), 44>4 (3 1)"},
+          {3, "sounds", "20"},
+          {4, "list", "40^0 (3 2), 44>0 (3 1)"},
+          {5, "list", "40^0 (3 2), 44>4 (4 1)"}}},
+        // A pushed block ends the bomb explosion in the cell it enters; the
+        // explosion was the last entry, so the list shrinks.
+        {"block_clears_animation",
+         "legend a Ball_West\n"
+         "map\n"
+         "######\n"
+         "#@O*a#\n"
+         "######\n"
+         "end\n",
+         "4:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "list", "40v0 (1 1), 44^0 (2 1), 7D<0 (3 1)"},
+          {4, "list", "70>6 (2 1), 44>6 (3 1)"}}},
     };
     return table;
 }
