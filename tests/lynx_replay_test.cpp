@@ -89,7 +89,8 @@ const std::vector<replaycase>& cases()
          {},
          false,
          "level 1 lost tick 15 time 3",
-         {{3, "list", "7C>0 (2 1)"}, {3, "sounds", "20000"}}},
+         {{3, "list", "7C>0 (2 1)"}, {3, "sounds", "20000"}, {14, "list", "7C>0 (2 1)"},
+          {15, "list", ""}}},
         // A ball steps into the resting hero at tick 4: both explode, the
         // ball on the cell it came from (its step had just begun).
         {"monster_into_resting_hero",
@@ -105,7 +106,24 @@ const std::vector<replaycase>& cases()
          "level 1 lost tick 16 time 4",
          {{3, "list", "40v0 (1 1), 4C<0 (2 1)"},
           {4, "list", "7Ev0 (1 1), 7E<0 (2 1)"},
-          {4, "sounds", "1"}}},
+          {4, "sounds", "1"},
+          {14, "list", "7Ev0 (1 1), 7E<0 (2 1)"},
+          {15, "list", ""}}},
+        // Explosions last 11 ticks when they begin on an even tick + stepping
+        // (above: gone at tick 15), 12 on an odd one: with stepping 1 the
+        // same collision still shows at tick 15.
+        {"explosion_length_by_parity",
+         "legend b Ball_West\n"
+         "map\n"
+         "#####\n"
+         "#@ b#\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(-1, 1),
+         false,
+         "level 1 lost tick 16 time 4",
+         {{4, "list", "7Ev0 (1 1), 7E<0 (2 1)"}, {15, "list", "7Ev0 (1 1), 7E<0 (2 1)"}}},
         // The ball begins to leave the cell the hero steps into in the same
         // tick: both explode, the ball on that cell.
         {"hero_into_leaving_monster",
