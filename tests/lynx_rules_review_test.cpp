@@ -921,6 +921,32 @@ const std::vector<replaycase>& cases()
          "level 1 unfinished tick 4 time 4",
          {{3, "list", "40v0 (1 1), 44^0 (2 1), 7D<0 (3 1)"},
           {4, "list", "70>6 (2 1), 44>6 (3 1)"}}},
+        // A walled-in walker draws one random turn a tick and faces it. Its
+        // generator's first byte stays 0 for 8 draws, then fills with ones;
+        // from the 16th draw on its bit 1 is set and the extra decrement
+        // stops: facings N N S W S E at ticks 13 to 18, E N at 22 and 23.
+        {"walker_generator_long_run",
+         "legend w Walker_North\n"
+         "map\n"
+         "#####\n"
+         "#@###\n"
+         "#####\n"
+         "##w##\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(23),
+         false,
+         "level 1 unfinished tick 23 time 23",
+         {{0, "list", "40v0 (1 1), 58>0 (2 3)"},
+          {13, "list", "40v0 (1 1), 58^0 (2 3)"},
+          {14, "list", "40v0 (1 1), 58^0 (2 3)"},
+          {15, "list", "40v0 (1 1), 58v0 (2 3)"},
+          {16, "list", "40v0 (1 1), 58<0 (2 3)"},
+          {17, "list", "40v0 (1 1), 58v0 (2 3)"},
+          {18, "list", "40v0 (1 1), 58>0 (2 3)"},
+          {22, "list", "40v0 (1 1), 58>0 (2 3)"},
+          {23, "list", "40v0 (1 1), 58^0 (2 3)"}}},
     };
     return table;
 }
