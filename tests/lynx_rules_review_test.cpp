@@ -2,10 +2,15 @@
 // probe is worked out by hand, tick by tick. Scripts give the input only at
 // the ticks where the hero takes it.
 #include "lynx_replay.h"
+#include "replay_support.h"
 
+#include "levelset_text.h"
 #include "play.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
 
 namespace {
 
@@ -949,6 +954,34 @@ const std::vector<replaycase>& cases()
           {23, "list", "40v0 (1 1), 58^0 (2 3)"}}},
     };
     return table;
+}
+
+// The view follows the hero in eighths of a cell, trailing behind the cell
+// he is entering by the eighths still to go: E, S, W and N round a square.
+TEST(LynxRulesReviewView, TrailsBehindTheStepInProgress)
+{
+    std::vector<uint8_t> data;
+    std::string error;
+    ASSERT_TRUE(mv::compilelevelset("ruleset lynx\nlevel 1\nmap\n####\n#@ #\n#  #\n####\nend\n",
+                                    "level", data, error))
+        << error;
+    std::vector<std::vector<uint8_t>> records = levelrecords(data);
+    ASSERT_EQ(records.size(), 1u);
+    mv::levelsetup level{};
+    level.number = 1;
+    level.besttime = INT_MAX;
+    level.levelsize = int(records[0].size());
+    level.leveldata = records[0].data();
+    std::vector<mv::scriptmove> moves = {
+        {0, mv::EAST}, {4, mv::SOUTH}, {8, mv::WEST}, {12, mv::NORTH}};
+    std::map<int, std::pair<int, int>> view;
+    mv::runlevel(&level, mv::Ruleset_Lynx, until(15), moves,
+                 [&](const mv::gamestate& s) { view[s.currenttime] = {s.viewx, s.viewy}; });
+    std::map<int, std::pair<int, int>> want = {
+        {0, {10, 8}},  {2, {14, 8}},  {3, {16, 8}},  {4, {16, 10}},
+        {8, {14, 16}}, {12, {8, 14}}, {14, {8, 10}}, {15, {8, 8}}};
+    for (const auto& [tick, xy] : want)
+        EXPECT_EQ(view[tick], xy) << "after tick " << tick;
 }
 
 class LynxRulesReview : public testing::TestWithParam<replaycase> {
