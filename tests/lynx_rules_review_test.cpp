@@ -952,6 +952,94 @@ const std::vector<replaycase>& cases()
           {18, "list", "40v0 (1 1), 58>0 (2 3)"},
           {22, "list", "40v0 (1 1), 58>0 (2 3)"},
           {23, "list", "40v0 (1 1), 58^0 (2 3)"}}},
+        // Floor sounds of a step in progress: skating on ice, turning on an
+        // ice corner, sliding on a force floor, and walking one with force
+        // boots.
+        {"sound_skating",
+         "map\n"
+         "#####\n"
+         "#@=E#\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "sounds", "80000"}}},
+        {"sound_skating_turn",
+         "legend K IceCorner_SouthEast\n"
+         "map\n"
+         "#####\n"
+         "## ##\n"
+         "#@K##\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         until(2),
+         false,
+         "level 1 unfinished tick 2 time 2",
+         {{0, "sounds", "100000"}, {2, "sounds", "0"}}},
+        {"sound_sliding",
+         "map\n"
+         "#####\n"
+         "#@>E#\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "sounds", "200000"}}},
+        {"sound_slide_walking",
+         "map\n"
+         "######\n"
+         "#@s>E#\n"
+         "######\n"
+         "end\n",
+         "0:E 4:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{4, "sounds", "400000"}}},
+        // The block-moving sound lasts while the pushed block moves and
+        // stops at the start of the tick after it comes to rest.
+        {"block_sound_stops_at_rest",
+         "map\n"
+         "#####\n"
+         "#@O #\n"
+         "#####\n"
+         "end\n",
+         "0:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "sounds", "40000"}, {4, "sounds", "0"}}},
+        // A pushed block that splashes takes its sound with it.
+        {"block_sound_stops_in_water",
+         "map\n"
+         "######\n"
+         "#@O~E#\n"
+         "######\n"
+         "end\n",
+         "0:E",
+         until(3),
+         false,
+         "level 1 unfinished tick 3 time 3",
+         {{2, "sounds", "40000"}, {3, "sounds", "20000"}}},
+        // The clock ticks from 300 ticks before the limit, every 20 ticks:
+        // not at tick 0 (320 left), at tick 20.
+        {"tick_sound_from_300_left",
+         "time 16\n"
+         "map\n"
+         "###\n"
+         "#@#\n"
+         "###\n"
+         "end\n",
+         "",
+         until(20),
+         false,
+         "level 1 unfinished tick 20 time 20",
+         {{0, "sounds", "0"}, {19, "sounds", "0"}, {20, "sounds", "8"}}},
     };
     return table;
 }
