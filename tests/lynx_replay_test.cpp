@@ -347,6 +347,24 @@ const std::vector<replaycase>& cases()
           {19, "list", "40v0 (1 1)"},
           {20, "list", "7Ev0 (1 1)"},
           {20, "sounds", "4"}}},
+        // The clock ticks every 20 ticks once 300 or fewer are left (20
+        // seconds: from tick 100 on, not at 80).
+        {"tick_sound_in_the_last_15_seconds",
+         "time 20\nmap\n###\n#@#\n###\nend\n",
+         "",
+         until(101),
+         false,
+         "level 1 unfinished tick 101 time 101",
+         {{80, "sounds", "0"}, {100, "sounds", "8"}, {101, "sounds", "0"}}},
+        // Input given while he is in mid-move is not taken; kept by the
+        // driver (K) it is taken once he is at rest.
+        {"input_kept_until_at_rest",
+         "map\n#####\n#   #\n#@  #\n#####\nend\n",
+         "0:E 1:N 2:K 3:K 4:K",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{4, "list", "40^6 (2 1)"}, {4, "moves", "0:8 4:1"}}},
         // Diagonals. Facing south (neither part), the horizontal part wins
         // when it is open, else the vertical one; the diagonal is recorded.
         {"diagonal_neither_part_open",
