@@ -1040,6 +1040,39 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 20 time 20",
          {{0, "sounds", "0"}, {19, "sounds", "0"}, {20, "sounds", "8"}}},
+        // The hero in a bear trap is let out like any creature. The tank
+        // reaches the button at tick 3 while he is still entering the trap:
+        // that opening only carries his step on. At tick 4 the tank, at rest
+        // on the button, releases him the way he faces (east), not the way
+        // he has just chosen (south), and his own turn then moves him on.
+        {"hero_released_from_trap",
+         "legend A Tank_East\n"
+         "map\n"
+         "#####\n"
+         "#@x #\n"
+         "#####\n"
+         "#A-##\n"
+         "#####\n"
+         "end\n"
+         "traps 2,3->2,1\n",
+         "0:E 4:S",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{2, "list", "40>2 (2 1), 48>2 (2 3)"},
+          {3, "list", "40>0 (2 1), 48>0 (2 3)"},
+          {3, "sounds", "9000"},
+          {4, "list", "40>4 (3 1), 48>0 (2 3)"},
+          {4, "moves", "0:8 4:4"}}},
+        // Steps off the west and south edges are refused outside pedantic
+        // mode.
+        {"edges_west_and_south",
+         "map\n" + std::string(31, '\n') + "@#\nend\n",
+         "0:W 1:S",
+         until(1),
+         false,
+         "level 1 unfinished tick 1 time 1",
+         {{0, "list", "70<0 (0 31)"}, {1, "list", "70v0 (0 31)"}}},
     };
     return table;
 }
