@@ -1073,6 +1073,38 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 1 time 1",
          {{0, "list", "70<0 (0 31)"}, {1, "list", "70v0 (0 31)"}}},
+        // Water boots: he wades across with the wading sound.
+        {"water_boots",
+         "map\n"
+         "######\n"
+         "#@w~E#\n"
+         "######\n"
+         "end\n",
+         "0:E 4:E 8:E",
+         {},
+         false,
+         "level 1 completed tick 24 time 12",
+         {{4, "sounds", "1000000"}, {7, "list", "40>0 (3 1)"}}},
+        // Two green button presses in one tick cancel: the toggle wall is
+        // still closed at tick 4.
+        {"green_button_twice_cancels",
+         "legend a Ball_East\n"
+         "legend n GreenButton\n"
+         "legend T ToggleWall_Closed\n"
+         "map\n"
+         "########\n"
+         "#@n#####\n"
+         "########\n"
+         "#an#####\n"
+         "########\n"
+         "#T######\n"
+         "########\n"
+         "end\n",
+         "0:E",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{3, "floor 1 5", "24"}, {3, "sounds", "1000"}, {4, "floor 1 5", "24"}}},
     };
     return table;
 }
