@@ -1105,6 +1105,32 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 4 time 4",
          {{3, "floor 1 5", "24"}, {3, "sounds", "1000"}, {4, "floor 1 5", "24"}}},
+        // A ball walled in on the only teleport fails every exit each tick
+        // and marks its cell taken again, so the ball coming up from the
+        // south is refused at tick 4 and turns back.
+        {"monster_stuck_on_teleport",
+         "legend a Ball_West\n"
+         "legend q Ball_North\n"
+         "map\n"
+         "###\n"
+         "#a#\n"
+         "# #\n"
+         "#q#\n"
+         "###\n"
+         "#@#\n"
+         "###\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         " T\n"
+         "end\n",
+         "",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{0, "list", "40v0 (1 5), 4C^6 (1 2), 4C>0 (1 1)"},
+          {1, "list", "40v0 (1 5), 4C^4 (1 2), 4C<0 (1 1)"},
+          {4, "list", "40v0 (1 5), 4Cv6 (1 3), 4C>0 (1 1)"}}},
     };
     return table;
 }
