@@ -2,47 +2,13 @@
 // creature list near its limit, played through the same driver path as the
 // game. Instruction counts per tick come from callgrind (see the README's
 // developer notes).
-#include "levelset_text.h"
+#include "benchlevel.h"
 #include "lxlogic.h"
 #include "play.h"
 
 #include <benchmark/benchmark.h>
 
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
 namespace {
-
-// Level 1 of a bench level file, compiled and kept for repeated starts.
-struct lynxbenchlevel {
-    std::vector<uint8_t> record;
-    mv::levelsetup level{};
-
-    explicit lynxbenchlevel(const char* name)
-    {
-        std::string path = std::string(MORVANE_SOURCE_DIR) + "/bench/levels/" + name;
-        std::ifstream in(path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::vector<uint8_t> data;
-        std::string error;
-        if (!mv::compilelevelset(text.str(), path, data, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::exit(1);
-        }
-        std::size_t n = data[6] | (data[7] << 8);
-        record.assign(data.begin() + 8, data.begin() + 8 + long(n));
-        level.number = 1;
-        level.besttime = INT_MAX;
-        level.levelsize = int(record.size());
-        level.leveldata = record.data();
-    }
-};
 
 // No level can fill the list by itself (one creature a cell, and moves
 // clear animations away), so the worst case stacks copies of the level's
@@ -73,7 +39,7 @@ int entries()
 // One benchmark iteration is one tick; the level restarts when it ends.
 void playticks(benchmark::State& state, const char* name, bool worst)
 {
-    lynxbenchlevel bl(name);
+    benchlevel bl(name);
     auto start = [&] {
         mv::initgamestate(&bl.level, mv::Ruleset_Lynx);
         if (worst)

@@ -2,30 +2,16 @@
 // buffer of exactly its size so that any read past its end is caught.
 #include "encoding.h"
 
-#include <sanitizer/common_interface_defs.h>
+#include "quietstderr.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
-namespace {
-int realstderr = -1;
-int devnull = -1;
-} // namespace
-
-// The decoder warns about most inputs; those lines are muted while it runs
-// so the log holds the fuzzer's own lines, while sanitizer reports keep
-// going to the real standard error.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    realstderr = dup(2);
-    devnull = open("/dev/null", O_WRONLY);
-    if (realstderr < 0 || devnull < 0)
-        std::abort();
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(intptr_t(realstderr)));
+    quietstderr::init();
     return 0;
 }
 
@@ -41,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setup.leveldata = record.get();
     state->setup = &setup;
     state->runflags = 0;
-    dup2(devnull, 2);
-    int result = mv::expandleveldata(state.get());
-    dup2(realstderr, 2);
+    int result;
+    {
+        quietstderr::muted quiet;
+        result = mv::expandleveldata(state.get());
+    }
 
     // Whatever the bytes, the decoder leaves the state within its bounds.
     if (result != 0 && result != 1)

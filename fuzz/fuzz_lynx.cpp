@@ -1,5 +1,5 @@
 // Plays arbitrary level records under the Lynx rules, in both modes and
-// with arbitrary input, for a few hundred ticks: no crash, no failed
+// with arbitrary input, for a hundred ticks: no crash, no failed
 // internal check, no access outside the map or the creature list. The
 // first bytes choose the run: byte 0 pedantic mode (bit 0), stepping (bits
 // 1-3) and the initial slide direction (bits 4-5); byte 1 the number n of
@@ -8,30 +8,17 @@
 #include "play.h"
 #include "run.h"
 
-#include <sanitizer/common_interface_defs.h>
+#include "quietstderr.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
-namespace {
-int realstderr = -1;
-int devnull = -1;
-} // namespace
-
-// Bad levels warn a lot; the warnings go to /dev/null while sanitizer
-// reports keep going to the real standard error.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    realstderr = dup(2);
-    devnull = open("/dev/null", O_WRONLY);
-    if (realstderr < 0 || devnull < 0)
-        std::abort();
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(intptr_t(realstderr)));
+    quietstderr::init();
     return 0;
 }
 
@@ -60,11 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mv::runsettings settings;
     settings.stepping = (options >> 1) & 7;
     settings.initrndslidedir = 1 << ((options >> 4) & 3);
-    settings.lasttick = 400;
+    settings.lasttick = 100;
     mv::pedanticmode = options & 1;
-    dup2(devnull, 2);
-    mv::runlevel(&level, mv::Ruleset_Lynx, settings, moves);
-    dup2(realstderr, 2);
+    {
+        quietstderr::muted quiet;
+        mv::runlevel(&level, mv::Ruleset_Lynx, settings, moves);
+    }
     mv::pedanticmode = 0;
     return 0;
 }

@@ -6,29 +6,21 @@
 #include "play.h"
 #include "run.h"
 
-#include <sanitizer/common_interface_defs.h>
+#include "quietstderr.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
-int realstderr = -1;
-int devnull = -1;
 constexpr size_t COMMANDS = 32;
 constexpr int TICKS = 400;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    realstderr = dup(2);
-    devnull = open("/dev/null", O_WRONLY);
-    if (realstderr < 0 || devnull < 0)
-        std::abort();
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(intptr_t(realstderr)));
+    quietstderr::init();
     return 0;
 }
 
@@ -60,9 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.seed = data[0] | data[1] << 8;
     settings.stepping = data[2] & 7;
     settings.lasttick = TICKS - 1;
-    dup2(devnull, 2);
-    mv::runoutcome out = mv::runlevel(&level, mv::Ruleset_MS, settings, moves);
-    dup2(realstderr, 2);
+    mv::runoutcome out;
+    {
+        quietstderr::muted quiet;
+        out = mv::runlevel(&level, mv::Ruleset_MS, settings, moves);
+    }
     if (out.result < mv::RUN_COMPLETED || out.result > mv::RUN_UNFINISHED)
         std::abort();
     return 0;

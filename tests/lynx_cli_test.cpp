@@ -34,6 +34,13 @@ map
 #t  @#
 ######
 end
+level 4
+time 1
+map
+###
+#@#
+###
+end
 )";
 
 struct runresult {
@@ -99,6 +106,9 @@ const clicase clicases[] = {
      "tick 2 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
      "tick 3 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
      "level 1 unfinished tick 3 time 3\n"},
+    // Out of time at tick 20; by default the run goes on to the end of the
+    // countdown.
+    {"TimeLimitCountdown", "--level 4", 1, "level 4 lost tick 32 time 20\n"},
     // Teeth decide in bursts of four ticks; stepping 4 shifts the bursts.
     {"TeethStepping0", "--level 3", 1, "level 3 lost tick 28 time 16\n"},
     {"TeethStepping4", "--stepping 4 --level 3", 1, "level 3 lost tick 32 time 20\n"},

@@ -160,6 +160,17 @@ const std::vector<replaycase>& cases()
          true,
          "level 1 lost tick 12 time 0",
          {{0, "list", "7Ev0 (1 1), 7E^0 (3 0)"}}},
+        // The hero stepping off the edge is refused normally and dies in
+        // pedantic mode; so does a block he pushes off it, which the block
+        // (moving before him) does at once.
+        {"hero_offmap_normal", "map\n#@#\n#E#\n###\nend\n", "0:N 1:S", {}, false,
+         "level 1 completed tick 17 time 5", {{0, "list", "70^0 (1 0)"}}},
+        {"pedantic_hero_offmap_dies", "map\n#@#\n#E#\n###\nend\n", "0:N 1:S", {}, true,
+         "level 1 lost tick 12 time 0", {{0, "list", "7E^0 (1 0)"}}},
+        {"block_offmap_normal", "map\n#O#\n#@#\n###\nend\n", "0:N", until(1), false,
+         "level 1 unfinished tick 1 time 1", {{0, "list", "70^0 (1 1), 44^0 (1 0)"}}},
+        {"pedantic_block_offmap_kills", "map\n#O#\n#@#\n###\nend\n", "0:N", {}, true,
+         "level 1 lost tick 12 time 0", {{0, "list", "7Ev0 (1 1), 7E^0 (1 0)"}}},
         // Pedantic: unknown tiles, pictures of the dead hero and thin west
         // or north walls make a level unplayable.
         {"unknown_tile_normal",

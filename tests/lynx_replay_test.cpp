@@ -89,7 +89,8 @@ const std::vector<replaycase>& cases()
          {},
          false,
          "level 1 lost tick 15 time 3",
-         {{3, "list", "7C>0 (2 1)"}, {3, "sounds", "20000"}}},
+         {{3, "list", "7C>0 (2 1)"}, {3, "sounds", "20000"}, {14, "list", "7C>0 (2 1)"},
+          {15, "list", ""}}},
         // A ball steps into the resting hero at tick 4: both explode, the
         // ball on the cell it came from (its step had just begun).
         {"monster_into_resting_hero",
@@ -105,7 +106,24 @@ const std::vector<replaycase>& cases()
          "level 1 lost tick 16 time 4",
          {{3, "list", "40v0 (1 1), 4C<0 (2 1)"},
           {4, "list", "7Ev0 (1 1), 7E<0 (2 1)"},
-          {4, "sounds", "1"}}},
+          {4, "sounds", "1"},
+          {14, "list", "7Ev0 (1 1), 7E<0 (2 1)"},
+          {15, "list", ""}}},
+        // Explosions last 11 ticks when they begin on an even tick + stepping
+        // (above: gone at tick 15), 12 on an odd one: with stepping 1 the
+        // same collision still shows at tick 15.
+        {"explosion_length_by_parity",
+         "legend b Ball_West\n"
+         "map\n"
+         "#####\n"
+         "#@ b#\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(-1, 1),
+         false,
+         "level 1 lost tick 16 time 4",
+         {{4, "list", "7Ev0 (1 1), 7E<0 (2 1)"}, {15, "list", "7Ev0 (1 1), 7E<0 (2 1)"}}},
         // The ball begins to leave the cell the hero steps into in the same
         // tick: both explode, the ball on that cell.
         {"hero_into_leaving_monster",
@@ -329,6 +347,24 @@ const std::vector<replaycase>& cases()
           {19, "list", "40v0 (1 1)"},
           {20, "list", "7Ev0 (1 1)"},
           {20, "sounds", "4"}}},
+        // The clock ticks every 20 ticks once 300 or fewer are left (20
+        // seconds: from tick 100 on, not at 80).
+        {"tick_sound_in_the_last_15_seconds",
+         "time 20\nmap\n###\n#@#\n###\nend\n",
+         "",
+         until(101),
+         false,
+         "level 1 unfinished tick 101 time 101",
+         {{80, "sounds", "0"}, {100, "sounds", "8"}, {101, "sounds", "0"}}},
+        // Input given while he is in mid-move is not taken; kept by the
+        // driver (K) it is taken once he is at rest.
+        {"input_kept_until_at_rest",
+         "map\n#####\n#   #\n#@  #\n#####\nend\n",
+         "0:E 1:N 2:K 3:K 4:K",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{4, "list", "40^6 (2 1)"}, {4, "moves", "0:8 4:1"}}},
         // Diagonals. Facing south (neither part), the horizontal part wins
         // when it is open, else the vertical one; the diagonal is recorded.
         {"diagonal_neither_part_open",
@@ -588,6 +624,16 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 1 time 1",
          {{0, "list", "40>6 (3 2)"}}},
+        // Pushed along a force floor he gains the slide token: one cell on
+        // (tick 4) he may step off sideways; at tick 2, still forced, his
+        // input is not taken (nor recorded).
+        {"slide_token_lets_him_step_off",
+         "map\n######\n#@>>>#\n### ##\n######\nend\n",
+         "0:E 2:S 4:S",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{2, "list", "40>4 (3 1)"}, {4, "list", "40v6 (3 2)"}, {4, "moves", "0:8 4:4"}}},
         // The hero with force boots walks over force floors at normal speed.
         {"force_boots",
          "legend b Boots_Force\n"

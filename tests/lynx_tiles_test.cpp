@@ -117,6 +117,30 @@ const std::vector<replaycase>& cases()
          "clones 2,1->2,3\n",
          "0:E", until(3), false, "level 1 unfinished tick 3 time 3",
          {{3, "list", "40>0 (2 1), 4C>0 (2 3), 4C>0 (2 3) dead"}, {3, "sounds", "0"}}},
+        // One direction serves every random force floor and turns once per
+        // creature pushed: at tick 1 the block at (2 2) (last in the list,
+        // having taken the hero's place) is pushed east, the next one south.
+        {"random_floor_turns_per_creature",
+         "map\n########\n#      #\n# O  O #\n#      #\n########\n#@######\n########\nend\n"
+         "lower\n\n\n  %  %\nend\n",
+         "", until(1), false, "level 1 unfinished tick 1 time 1",
+         {{1, "list", "40v0 (1 5), 44v6 (5 3), 44>6 (3 2)"}}},
+        // A block sliding on ice ignores the hero and runs him over; its
+        // explosion stands where its step began.
+        {"sliding_block_runs_over_hero",
+         "legend B Block_West\nmap\n######\n#@=B##\n######\nend\nlower\n\n   =\nend\n",
+         "", {}, false, "level 1 lost tick 15 time 3",
+         {{2, "list", "40v0 (1 1), 44<0 (2 1)"}, {3, "list", "7Ev0 (1 1), 7E<0 (2 1)"}}},
+        // A block may not be pushed into a cell a monster holds.
+        {"block_against_monster",
+         "legend t Tank_North\nmap\n#####\n#@Ot#\n#####\nend\n",
+         "0:E", until(1), false, "level 1 unfinished tick 1 time 1",
+         {{0, "list", "70>0 (1 1), 44>0 (2 1), 48^0 (3 1)"}, {0, "sounds", "20"}}},
+        // A red button with nothing on its clone machine does nothing.
+        {"empty_clone_machine",
+         "map\n####\n#@+#\n####\n##&#\n####\nend\nclones 2,1->2,3\n",
+         "0:E", until(3), false, "level 1 unfinished tick 3 time 3",
+         {{3, "list", "40>0 (2 1)"}, {3, "sounds", "0"}}},
         // With ice boots he walks over ice at normal speed, unforced.
         {"ice_boots",
          "map\n#######\n#@k==E#\n#######\nend\n",

@@ -37,8 +37,8 @@ void sanityfailed(const char* module, unsigned long line, const char* text)
 
 uint16_t& possessionof(int id)
 {
-    bool known = isdoor(id) || iskey(id) || isboots(id) || isice(id) || isforcefloor(id) || id == Fire
-                 || id == Water;
+    bool known = isdoor(id) || iskey(id) || isboots(id) || isice(id) || isforcefloor(id) ||
+                 id == Fire || id == Water;
     if (!known) {
         // Reported here so that the fatal report ends as every Lynx one does.
         WARN("Invalid object %d handed to possession()\n", id);
@@ -97,7 +97,8 @@ int initgame(logicinterface* logic)
             cell.bottom.id = Block;
         // Pictures of the dead hero and the image tiles play as walls,
         // except 0x3A, which the ending picture is made of.
-        if (cell.top.id >= Lumo_Drowned && cell.top.id <= ImageTile_3D && cell.top.id != ImageTile_3A) {
+        if (cell.top.id >= Lumo_Drowned && cell.top.id <= ImageTile_3D &&
+            cell.top.id != ImageTile_3A) {
             cell.top.id = Wall;
             if (pedanticmode)
                 state->runflags |= SF_UNPLAYABLE;
@@ -156,8 +157,8 @@ int initgame(logicinterface* logic)
         list[heroindex] = t;
     }
 
-    checkwiring(state->traps, state->trapcount < 256 ? state->trapcount : 256, BrownButton, BearTrap,
-                "Level %d: ignoring off-map beartrap wiring",
+    checkwiring(state->traps, state->trapcount < 256 ? state->trapcount : 256, BrownButton,
+                BearTrap, "Level %d: ignoring off-map beartrap wiring",
                 "Level %d: invalid beartrap wiring: no button at (%d %d)",
                 "Level %d: disabling miswired beartrap button at (%d %d)");
     checkwiring(state->cloners, state->clonercount < 256 ? state->clonercount : 256, RedButton,
@@ -192,7 +193,8 @@ logicinterface* lynxlogicstartup()
 {
     static logicinterface logic;
     if (!lynx::creaturearray) {
-        lynx::creaturearray = static_cast<creature*>(std::calloc(lynx::CREATURE_RECORDS, sizeof(creature)));
+        lynx::creaturearray =
+            static_cast<creature*>(std::calloc(lynx::CREATURE_RECORDS, sizeof(creature)));
         if (!lynx::creaturearray)
             DIE("out of memory");
     }

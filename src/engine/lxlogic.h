@@ -89,7 +89,10 @@ inline void stopsound(int snd) { state->soundeffects &= ~(1u << snd); }
 // identifier is an internal error.
 uint16_t& possessionof(int id);
 
-inline bool isice(int f) { return f == Ice || (f >= IceCorner_SouthEast && f <= IceCorner_NorthWest); }
+inline bool isice(int f)
+{
+    return f == Ice || (f >= IceCorner_SouthEast && f <= IceCorner_NorthWest);
+}
 inline bool isforcefloor(int f) { return f >= ForceFloor_North && f <= ForceFloor_Random; }
 inline bool isdoor(int f) { return f >= Door_Red && f <= Door_Green; }
 inline bool iskey(int f) { return f >= Key_Red && f <= Key_Green; }

@@ -76,7 +76,10 @@ inline uint8_t lawfor(int floor, const creature* cr)
     return ishero(cr) ? m.hero : cr->id == Block ? m.block : m.creature;
 }
 
-inline bool mayleave(int floor, const creature* cr, int dir) { return lawfor(floor, cr) & (dir << 4); }
+inline bool mayleave(int floor, const creature* cr, int dir)
+{
+    return lawfor(floor, cr) & (dir << 4);
+}
 inline bool mayenter(int floor, const creature* cr, int dir) { return lawfor(floor, cr) & dir; }
 
 int heromove(creature* cr, int dir, int flags, int from, int to, int target, bool offmap)
@@ -184,7 +187,8 @@ int canmakemove(creature* cr, int dir, int flags)
         to ^= priv->pendingtoggle;
     if ((from == CloneMachine || from == BearTrap) && !(flags & MOVE_RELEASE))
         return 0;
-    if (isforcefloor(from) && !(ishero(cr) && hasboots(from)) && getslidedir(from, false) == back(dir))
+    if (isforcefloor(from) && !(ishero(cr) && hasboots(from)) &&
+        getslidedir(from, false) == back(dir))
         return 0;
     if (ishero(cr))
         return heromove(cr, dir, flags, from, to, target, offmap);

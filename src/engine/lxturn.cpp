@@ -54,12 +54,13 @@ void diagnostics()
             WARN("%d: Undefined creature %d:%d at (%d %d)", now, n, cr->id, posx(cr->pos),
                  posy(cr->pos));
         if (cr->pos < 0 || cr->pos >= MAPSIZE)
-            WARN("%d: Creature %d:%d has left the map: %04X", now, n, cr->id, unsigned(uint16_t(cr->pos)));
+            WARN("%d: Creature %d:%d has left the map: %04X", now, n, cr->id,
+                 unsigned(uint16_t(cr->pos)));
         if (isanimation(cr->id)) {
             // A live animation counts down from 11; anything else is wrong.
             if (!cr->hidden && (cr->frame < 0 || cr->frame > 11))
-                WARN("%d: Too-large animation frame %02X at (%d %d)", now, unsigned(uint8_t(cr->frame)),
-                     posx(cr->pos), posy(cr->pos));
+                WARN("%d: Too-large animation frame %02X at (%d %d)", now,
+                     unsigned(uint8_t(cr->frame)), posx(cr->pos), posy(cr->pos));
             continue;
         }
         if (cr->dir > EAST)
@@ -86,8 +87,9 @@ void diagnostics()
     std::fputc('\n', stderr);
     creature* list = creatures();
     for (creature* cr = list; cr <= priv->lastcreature + 1; ++cr) {
-        std::fprintf(stderr, "%02X%c%1d (%d %d)%s%s%s\n", cr->id, cr->dir <= 8 ? dirchars[cr->dir] : '?',
-                     cr->moving, posx(cr->pos), posy(cr->pos), cr->hidden ? " dead" : "",
+        std::fprintf(stderr, "%02X%c%1d (%d %d)%s%s%s\n", cr->id,
+                     cr->dir <= 8 ? dirchars[cr->dir] : '?', cr->moving, posx(cr->pos),
+                     posy(cr->pos), cr->hidden ? " dead" : "",
                      (cr->state & CS_SLIDETOKEN) ? " slide-token" : "",
                      (cr->state & CS_REVERSE) ? " reversing" : "");
     }
@@ -241,7 +243,8 @@ void chooseheromove(creature* cr)
     // sets (north and south together, say) cannot come from the buttons
     // and are ignored like any other non-move.
     bool single = in == NORTH || in == WEST || in == SOUTH || in == EAST;
-    bool diagonal = (vertical == NORTH || vertical == SOUTH) && (horizontal == WEST || horizontal == EAST);
+    bool diagonal =
+        (vertical == NORTH || vertical == SOUTH) && (horizontal == WEST || horizontal == EAST);
     if (!forced && (single || diagonal)) {
         state->recordmove = uint16_t(in);
         cr->nextdir = uint8_t(in);
@@ -249,7 +252,8 @@ void chooseheromove(creature* cr)
             // Asked only to ready a block in the way.
             canmakemove(cr, in, MOVE_PUSHBLOCKS);
         } else if (vertical != cr->dir && horizontal != cr->dir) {
-            cr->nextdir = uint8_t(canmakemove(cr, horizontal, MOVE_PUSHBLOCKS) ? horizontal : vertical);
+            cr->nextdir =
+                uint8_t(canmakemove(cr, horizontal, MOVE_PUSHBLOCKS) ? horizontal : vertical);
         } else {
             int other = vertical == cr->dir ? horizontal : vertical;
             int a = canmakemove(cr, cr->dir, MOVE_PUSHBLOCKS);

@@ -38,8 +38,11 @@ runoutcome runlevel(levelsetup* level, int ruleset, const runsettings& settings,
     state->initrndslidedir = uint8_t(settings.initrndslidedir);
 
     int lasttick = settings.lasttick;
+    // Under Lynx a run decided at the time limit ends 12 ticks later, when
+    // the closing countdown runs out.
     if (lasttick < 0)
-        lasttick = state->timelimit ? state->timelimit : RUN_DEFAULTTICKS;
+        lasttick = state->timelimit ? state->timelimit + (ruleset == Ruleset_Lynx ? 12 : 0)
+                                    : RUN_DEFAULTTICKS;
 
     runoutcome out{RUN_UNFINISHED, -1, -1};
     std::size_t next = 0;

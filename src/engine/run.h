@@ -16,7 +16,8 @@ struct runsettings {
     int stepping = 0;             // stepping phase 0-7
     int initrndslidedir = NORTH;  // initial random-slide direction
     int lasttick = -1;            // stop an unfinished run after this tick;
-                                  // -1: the time limit in ticks, or 20000 without one
+                                  // -1: the time limit in ticks (under Lynx 12
+                                  // more for the closing countdown), or 20000
 };
 
 constexpr int RUN_DEFAULTTICKS = 20000;
