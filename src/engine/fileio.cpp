@@ -45,10 +45,10 @@ int fileopen(fileinfo* file, const char* name, const char* mode, const char* mes
             std::strcpy(copy, name);
             file->filename = copy;
             file->ownsname = 1;
-        } else {
-            file->filename = const_cast<char*>(name);
-            file->ownsname = 0;
         }
+        // Without a copy the record keeps no name: callers pass temporary
+        // buffers, so keeping their pointer would leave it dangling, and a
+        // report then says "file error" instead.
     }
     errno = 0;
     file->stream = std::fopen(name, mode);
