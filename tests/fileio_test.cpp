@@ -114,6 +114,26 @@ TEST(FileIO, GetLine)
     EXPECT_EQ(length, 0);
 }
 
+// A buffer with room for the terminator only still moves line by line and
+// still sees the end of the file, so a reader that loops until failure stops.
+TEST(FileIO, GetLineWithRoomForNoCharacter)
+{
+    testdir dir;
+    openfile f(dir.write("lines", "ab\n\nc"));
+    char buf[4];
+    for (int line = 0; line < 3; ++line) {
+        int length = 1;
+        std::memcpy(buf, "zzz", 4);
+        ASSERT_TRUE(mv::filegetline(&f.file, buf, &length, "m")) << "line " << line;
+        EXPECT_STREQ(buf, "");
+        EXPECT_EQ(length, 0);
+    }
+    int length = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mv::filegetline(&f.file, buf, &length, "end of lines"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(": end of lines\n"), std::string::npos);
+}
+
 TEST(FileIO, ReadBufAndWrites)
 {
     testdir dir;

@@ -45,10 +45,10 @@ int fileopen(fileinfo* file, const char* name, const char* mode, const char* mes
             std::strcpy(copy, name);
             file->filename = copy;
             file->ownsname = 1;
-        } else {
-            file->filename = const_cast<char*>(name);
-            file->ownsname = 0;
         }
+        // Without a copy the record keeps no name: callers pass temporary
+        // buffers, so keeping their pointer would leave it dangling, and a
+        // report then says "file error" instead.
     }
     errno = 0;
     file->stream = std::fopen(name, mode);
@@ -218,13 +218,20 @@ int filegetline(fileinfo* file, char* buffer, int* length, const char* message)
         }
         buffer[n++] = static_cast<char>(ch);
     }
+    bool full = !newline && ch != EOF;
+    if (full && n == 0) {
+        // Room for the terminator only: the loop read nothing, so the end
+        // of the file can only show here.
+        ch = std::fgetc(file->stream);
+        full = ch != EOF && ch != '\n';
+    }
     if (n == 0 && !newline && ch == EOF) {
         buffer[0] = '\0';
         *length = 0;
         return FILEERR(file, message);
     }
     buffer[n] = '\0';
-    if (!newline && ch != EOF) {
+    if (full) {
         // The line did not fit: drop the rest of it, so the next call reads the next line.
         while ((ch = std::fgetc(file->stream)) != EOF && ch != '\n')
             ;

@@ -140,7 +140,8 @@ int beginmove(creature* cr, int releasing)
     // hero pushing it.
     if (isanimation(cr->id))
         return -1;
-    if (allowed && priv->offmapstep && hero()->id == Lumo && !hero()->hidden) {
+    // The hero counts as long as he is a Lumo, even hidden after the exit.
+    if (allowed && priv->offmapstep && hero()->id == Lumo) {
         removelumo(LUMO_COLLIDED, cr);
         return -1;
     }
