@@ -61,6 +61,15 @@ TEST(Scores, Cases)
         {"negative index", {{2, 50, 100}}, -1, {0, 0, 1000 + 450}},
         {"unsolved levels add nothing", {{1, 0, 10}, {2, 50, INT_MAX}}, 1, {0, 0, 500}},
         {"a set without levels", {}, 0, {0, 0, 0}},
+        // Times read from a damaged file: each level's score fits, the sum is held.
+        {"sum past the largest int",
+         {{1, 100, INT_MIN}, {1, 100, INT_MIN}},
+         1,
+         {500, 1073742820, INT_MAX}},
+        {"sum past the smallest int",
+         {{1, 1, INT_MAX - 1}, {1, 1, INT_MAX - 1}, {1, 1, INT_MAX - 1}},
+         0,
+         {500, -1073741810, INT_MIN}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scoresof(c.levels, c.index), c.expected) << c.name;

@@ -4,7 +4,9 @@
 
 #include "oshw.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace mv {
 
@@ -14,6 +16,9 @@ int getscoresforlevel(const gameseries* series, int index, int* base, int* bonus
     *base = 0;
     *bonus = 0;
     *total = 0;
+    // A solution file may hold any time, so the sum over a set can pass
+    // int's range; it is taken wide and held at the limit instead.
+    int64_t sum = 0;
     for (int i = 0; i < series->count; ++i) {
         const levelsetup& level = series->levels[i];
         if (level.besttime == INT_MAX)
@@ -25,8 +30,9 @@ int getscoresforlevel(const gameseries* series, int index, int* base, int* bonus
             *base = levelbase;
             *bonus = levelbonus;
         }
-        *total += levelbase + levelbonus;
+        sum += int64_t(levelbase) + levelbonus;
     }
+    *total = int(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
     callsoundupdatehook();
     return 1;
 }
