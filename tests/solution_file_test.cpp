@@ -692,3 +692,41 @@ TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
                     "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$")
             << readfirst;
 }
+
+// A first save to a file the user named by its path makes no check of the
+// save directory, so a later set saving there still gets the directory made.
+TEST(SaveDirectory, SaveByPathLeavesTheCheckForALaterSet)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FreshDir dir;
+    fs::path save = dir.path / "save", mine = dir.path / "mine.mvs";
+    writefile(mine, SolutionFile().setname("first").bytes);
+    auto savetwice = [&]() {
+        fs::current_path(dir.path);
+        mv::savedir = mv::getpathbuffer();
+        std::strcpy(mv::savedir, save.c_str());
+        std::vector<mv::levelsetup> levels(1);
+        levels[0].number = 1;
+        levels[0].besttime = INT_MAX;
+        levels[0].levelflags = mv::LF_PASSWORDSEEN;
+        std::strcpy(levels[0].password, "AAAA");
+        int results[2];
+        for (int i = 0; i < 2; ++i) {
+            mv::gameseries series{};
+            series.count = 1;
+            series.levels = levels.data();
+            series.ruleset = mv::Ruleset_MS;
+            std::strcpy(series.listedname, i ? "second.dat" : "first.dat");
+            std::strcpy(series.name, i ? "second" : "first");
+            if (i == 0)
+                series.usersolutionname = strdup(mine.c_str());
+            results[i] = mv::savesolutions(&series);
+            mv::clearsolutions(&series);
+            std::free(series.usersolutionname);
+        }
+        std::exit(results[0] == 1 && results[1] == 1 && fs::is_regular_file(save / "second.mvs")
+                      ? 0
+                      : 1);
+    };
+    EXPECT_EXIT(savetwice(), testing::ExitedWithCode(0), "^$");
+}

@@ -28,7 +28,7 @@ constexpr uint32_t ENDOFRECORDS = 0xFFFFFFFF;
 constexpr int RECORDHEADERSIZE = 16;
 constexpr int PASSWORDONLYSIZE = 6;
 
-// Made once per run, before the first solution file is written.
+// Made once per run, before the first solution file is written there.
 bool savedirchecked = false;
 
 // The file being written: the new contents go to a temporary file beside
@@ -273,9 +273,11 @@ int opensolutionfile(fileinfo* file, const char* listedname, int writing)
 
     if (readonly)
         return 0;
-    if (!savedirchecked) {
+    // A file named by its path needs no save directory: the check waits for
+    // the first save that does, so a later set still gets it made.
+    if (!savedirchecked && *savedirname() && !haspathname(name.c_str())) {
         savedirchecked = true;
-        if (*savedirname() && !haspathname(name.c_str()) && !finddir(savedir)) {
+        if (!finddir(savedir)) {
             ERRMSG(savedir, "can't access directory");
             savedir[0] = '\0';
         }
