@@ -124,6 +124,8 @@ TEST(ReplayCli, BadInputIsOneLineAndStatusTwo)
         {"--level 1 --moves - " + dat, "4:E 4:W", "-: tick 4 has more than one move"},
         {"--level 1 --moves - " + dat, "0:400", "-: line 1: bad move \"0:400\""},
         {dir.file("missing.dat"), "", "missing.dat"},
+        {"--level 1", "", "a data file must be given"},
+        {"--level 1 --moves " + dir.path.string() + " " + dat, "", "Is a directory"},
     };
     for (const auto& c : cases) {
         runresult r = runreplay(dir, c.args, c.input);

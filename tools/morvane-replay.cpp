@@ -13,10 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -81,6 +77,27 @@ void traceline(const mv::gamestate& st)
     std::printf("tick %d hero (%d %d) %c chips %d keys %d %d %d %d boots %d %d %d %d\n",
                 st.currenttime, x, y, dir, st.chipsneeded, st.keys[0], st.keys[1], st.keys[2],
                 st.keys[3], st.boots[0], st.boots[1], st.boots[2], st.boots[3]);
+}
+
+// The whole move script ("-": standard input); 0 with errno set when it
+// cannot be opened or read to its end (a directory opens, but never reads).
+bool readscript(const char* name, std::string& text)
+{
+    bool standardinput = std::strcmp(name, "-") == 0;
+    errno = 0;
+    std::FILE* in = standardinput ? stdin : std::fopen(name, "rb");
+    if (!in)
+        return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        text.append(buffer, n);
+    bool ok = !std::ferror(in);
+    int error = errno;
+    if (!standardinput)
+        std::fclose(in);
+    errno = error;
+    return ok;
 }
 
 } // namespace
@@ -152,10 +169,8 @@ int main(int argc, char** argv)
             datafile = argv[i];
         }
     }
-    if (!datafile) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    if (!datafile)
+        usageerror("a data file must be given (--help lists the options)", nullptr);
     if (solutionsfile && (movesfile || recordfile))
         usageerror("--solutions plays the stored moves: it takes no --moves or --record", nullptr);
     if (solutionsfile) {
@@ -172,17 +187,9 @@ int main(int argc, char** argv)
     std::vector<mv::scriptmove> moves;
     if (movesfile) {
         std::string text;
-        if (std::strcmp(movesfile, "-") == 0) {
-            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        } else {
-            std::ifstream in(movesfile, std::ios::binary);
-            if (!in) {
-                ERRMSG(movesfile, "%s", std::strerror(errno));
-                return 2;
-            }
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
+        if (!readscript(movesfile, text)) {
+            ERRMSG(movesfile, "%s", std::strerror(errno));
+            return 2;
         }
         std::string error;
         if (!mv::parsemovescript(text, moves, error)) {
