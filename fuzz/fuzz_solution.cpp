@@ -1,6 +1,8 @@
-// The solution file reader, the set-name probe and the move decoder on
-// arbitrary bytes: whatever the input, no crash and no access out of bounds.
+// The solution file reader with the scores it feeds, the set-name probe and
+// the move decoder on arbitrary bytes: whatever the input, no crash and no
+// access out of bounds.
 #include "quietstderr.h"
+#include "score.h"
 #include "settings.h"
 #include "solution.h"
 
@@ -31,11 +33,13 @@ const std::string& inputpath()
 int inputfd() { return std::atoi(inputpath().c_str() + std::strlen("/proc/self/fd/")); }
 
 // Levels with numbers and passwords that short inputs can hit, two of them
-// sharing a password.
+// sharing a password; most with a time limit, for the scores.
 const struct {
     int number;
     const char* password;
-} levelspecs[] = {{1, "AAAA"}, {2, "BBBB"}, {3, "SAME"}, {4, "SAME"}, {0, "\x01\x01\x01\x01"}};
+    int timelimit;
+} levelspecs[] = {{1, "AAAA", 100}, {2, "BBBB", 65535}, {3, "SAME", 0}, {4, "SAME", 1},
+                  {0, "\x01\x01\x01\x01", 100}};
 
 } // namespace
 
@@ -57,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < count; ++i) {
         levels[i].number = levelspecs[i].number;
         levels[i].besttime = INT_MAX;
+        levels[i].timelimit = levelspecs[i].timelimit;
         std::strcpy(levels[i].password, levelspecs[i].password);
     }
     mv::gameseries series{};
@@ -70,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     quietstderr::muted quiet;
     mv::readsolutions(&series);
+    // Scores come from the times just read, whatever they are.
+    int base, bonus, total;
+    mv::getscoresforlevel(&series, 0, &base, &bonus, &total);
     mv::expandedsolution solution{};
     for (auto& level : levels)
         mv::expandsolution(&solution, &level);
