@@ -88,6 +88,22 @@ TEST(ReplayCli, UndecodableLevelIsUnplayable)
     EXPECT_NE(r.err.find("level 3: invalid data"), std::string::npos) << r.err;
 }
 
+// A set whose every level was dropped as damaged has nothing to play.
+TEST(ReplayCli, SetWithoutLevelsIsAnInputError)
+{
+    testdir dir;
+    // One level record of 4 bytes: too short to hold a level.
+    std::string dat = dir.write("bad.dat", std::vector<uint8_t>{0xAC, 0xAA, 0x02, 0x00, 0x01, 0x00,
+                                                                0x04, 0x00, 0x01, 0x00, 0x00, 0x00});
+    for (const std::string& option : {std::string(), "--solutions " + dat + " "}) {
+        runresult r = runreplay(dir, option + dat);
+        EXPECT_EQ(r.status, 2) << option;
+        EXPECT_EQ(r.out, "") << option;
+        EXPECT_NE(r.err.find(dat + ": no level in this level set\n"), std::string::npos)
+            << option << r.err;
+    }
+}
+
 TEST(ReplayCli, TicksStopsAnUnfinishedRun)
 {
     testdir dir;

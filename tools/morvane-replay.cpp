@@ -220,18 +220,23 @@ int main(int argc, char** argv)
     if (ruleset == mv::Ruleset_None)
         ruleset = series.ruleset;
 
+    // Every level of a set may have been dropped as damaged.
+    bool found = false;
+    for (int i = 0; i < series.count && !found; ++i)
+        found = onlylevel < 0 || series.levels[i].number == onlylevel;
+    if (!found) {
+        if (onlylevel < 0)
+            ERRMSG(datafile, "no level in this level set");
+        else
+            ERRMSG(datafile, "no level %ld in this level set", onlylevel);
+        mv::freeseriesdata(&series);
+        return 2;
+    }
+
     mv::tickobserver observer;
     if (trace)
         observer = traceline;
     if (solutionsfile) {
-        bool listed = onlylevel < 0;
-        for (int i = 0; i < series.count && !listed; ++i)
-            listed = series.levels[i].number == onlylevel;
-        if (!listed) {
-            ERRMSG(datafile, "no level %ld in this level set", onlylevel);
-            mv::freeseriesdata(&series);
-            return 2;
-        }
         // A file that could not be read to its end fails the check too.
         bool readwhole = !(series.seriesflags & mv::GSF_DONTSAVE);
         int good = mv::replaystoredsolutions(&series, ruleset, int(onlylevel), settings.lasttick,
@@ -241,12 +246,11 @@ int main(int argc, char** argv)
         return good && readwhole ? 0 : 1;
     }
 
-    bool found = false, allcompleted = true;
+    bool allcompleted = true;
     for (int i = 0; i < series.count; ++i) {
         mv::levelsetup* level = &series.levels[i];
         if (onlylevel >= 0 && level->number != onlylevel)
             continue;
-        found = true;
         mv::runoutcome out = mv::runlevel(level, ruleset, settings, moves, observer);
         std::printf("%s\n", mv::formatrunline(level->number, out).c_str());
         std::fflush(stdout);
@@ -256,11 +260,6 @@ int main(int argc, char** argv)
             allcompleted = false;
     }
     mv::shutdowngamestate();
-    if (!found) {
-        ERRMSG(datafile, "no level %ld in this level set", onlylevel);
-        mv::freeseriesdata(&series);
-        return 2;
-    }
     mv::freeseriesdata(&series);
     return allcompleted ? 0 : 1;
 }
