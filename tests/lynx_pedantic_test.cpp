@@ -376,7 +376,10 @@ protected:
     void TearDown() override { mv::pedanticmode = 0; }
 };
 
-TEST_P(LynxPedantic, EndsAsTheRulesSay) { lynxreplay::playreplay(GetParam()); }
+TEST_P(LynxPedantic, EndsAsTheRulesSay)
+{
+    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, LynxPedantic, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<replaycase>& info) {

@@ -656,7 +656,10 @@ protected:
     void TearDown() override { mv::pedanticmode = 0; }
 };
 
-TEST_P(LynxReplay, EndsAsTheRulesSay) { lynxreplay::playreplay(GetParam()); }
+TEST_P(LynxReplay, EndsAsTheRulesSay)
+{
+    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, LynxReplay, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<replaycase>& info) {

@@ -1168,7 +1168,10 @@ protected:
     void TearDown() override { mv::pedanticmode = 0; }
 };
 
-TEST_P(LynxRulesReview, EndsAsTheRulesSay) { lynxreplay::playreplay(GetParam()); }
+TEST_P(LynxRulesReview, EndsAsTheRulesSay)
+{
+    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, LynxRulesReview, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<replaycase>& info) {

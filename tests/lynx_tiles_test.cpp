@@ -155,7 +155,10 @@ protected:
     void TearDown() override { mv::pedanticmode = 0; }
 };
 
-TEST_P(LynxTiles, EndsAsTheRulesSay) { lynxreplay::playreplay(GetParam()); }
+TEST_P(LynxTiles, EndsAsTheRulesSay)
+{
+    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, LynxTiles, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<replaycase>& info) {
