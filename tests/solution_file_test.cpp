@@ -282,6 +282,29 @@ TEST_F(SolutionFiles, SharedPasswordMatchesOnlyWithItsNumber)
     EXPECT_EQ(levels[1].besttime, 70);
 }
 
+TEST_F(SolutionFiles, UnmatchedRecordsAreWrittenBackAfterTheLevels)
+{
+    makeset({{1, "AAAA"}, {2, "BBBB"}});
+    Bytes lost = levelrecord(9, "GONE", 80, {0x90});
+    writefile(file(), SolutionFile()
+                          .setname("levels")
+                          .record(lost)
+                          .record(levelrecord(2, "BBBB", 70))
+                          .bytes);
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(captured, "error: [solution] " + file().string() +
+                            ": unmatched password in solution file\n");
+    ASSERT_EQ(save(), 1);
+    EXPECT_EQ(readfile(file()), SolutionFile()
+                                    .setname("levels")
+                                    .record(levelrecord(2, "BBBB", 70))
+                                    .record(lost)
+                                    .bytes);
+    mv::clearsolutions(&series);
+    EXPECT_EQ(series.unmatched, nullptr);
+    EXPECT_EQ(series.unmatchedsize, 0);
+}
+
 TEST_F(SolutionFiles, ForeignSetNameAttachesNothingAfterItAndIsNeverOverwritten)
 {
     makeset({{1, "AAAA"}, {2, "BBBB"}});

@@ -55,6 +55,11 @@ struct gameseries {
     char listedname[256];
     char name[256];
     uint8_t extraheader[256];
+    // Solution records that match no level of the set, each with its 4-byte
+    // length in front, exactly as read: written back after the levels so a
+    // save never destroys a stored solution.
+    uint8_t* unmatched;
+    int unmatchedsize;
 };
 
 int readseriesheader(gameseries* series);

@@ -246,6 +246,24 @@ int writerecordheader(mv::fileinfo* file, const mv::gameseries* series)
            mv::filewrite(file, series->name, namelength + 1, "write error");
 }
 
+// A record no level takes is kept, length first, for the next save to write
+// back: it may belong to a version of the set that comes back.
+void keepunmatched(mv::gameseries* series, const uint8_t* data, uint32_t size)
+{
+    size_t total = size_t(series->unmatchedsize) + 4 + size;
+    if (total > size_t(INT_MAX))
+        return;
+    auto* p = static_cast<uint8_t*>(std::realloc(series->unmatched, total));
+    if (!p)
+        DIE("out of memory");
+    uint8_t* out = p + series->unmatchedsize;
+    for (int i = 0; i < 4; ++i)
+        out[i] = uint8_t(size >> (8 * i));
+    std::memcpy(out + 4, data, size);
+    series->unmatched = p;
+    series->unmatchedsize = int(total);
+}
+
 int writelevel(mv::fileinfo* file, const mv::levelsetup* level)
 {
     if (level->solutionsize > 0)
@@ -358,6 +376,7 @@ int readsolutions(gameseries* series)
         }
         if (n < 0) {
             ERRMSG(file->filename, "unmatched password in solution file");
+            keepunmatched(series, data, size);
             std::free(data);
             continue;
         }
@@ -407,6 +426,11 @@ int savesolutions(gameseries* series)
             return 0;
         }
     }
+    if (!filewrite(file, series->unmatched, unsigned(series->unmatchedsize), "write error")) {
+        ERRMSG(file->filename, "solutions not saved; the file is left as it was");
+        abandonsave(file);
+        return 0;
+    }
     if (!commitsave(file))
         return 0;
     callsoundupdatehook();
@@ -423,6 +447,9 @@ void clearsolutions(gameseries* series)
         level->besttime = INT_MAX;
         level->levelflags = 0;
     }
+    std::free(series->unmatched);
+    series->unmatched = nullptr;
+    series->unmatchedsize = 0;
     series->extraheadersize = 0;
     series->headerword = 0;
     fileclose(&series->solutionfile, nullptr);
