@@ -6,28 +6,14 @@
 
 namespace {
 
-struct replaycase {
-    const char* name;
-    const char* level; // directives after "level 1"
-    const char* script;
-    const char* expected;
-    int seed = 0;
-    int stepping = 0;
-};
-
-class MsReplay : public testing::TestWithParam<replaycase> {};
+class MsReplay : public testing::TestWithParam<msreplaycase> {};
 
 TEST_P(MsReplay, EndsAsTheRulesSay)
 {
-    const replaycase& c = GetParam();
-    mv::runsettings settings;
-    settings.seed = c.seed;
-    settings.stepping = c.stepping;
-    std::string source = std::string("ruleset ms\nlevel 1\n") + c.level;
-    EXPECT_EQ(replaylevel(source, 1, c.script, mv::Ruleset_MS, settings), c.expected);
+    EXPECT_NO_FATAL_FAILURE(checkmsreplay(GetParam()));
 }
 
-const replaycase cases[] = {
+const msreplaycase cases[] = {
     // --- the hero's pace and input ---
     // A command every tick from 5: he moves at 5, then not before the next
     // 4-tick period (8), then at 12 onto the exit.
@@ -252,10 +238,7 @@ const replaycase cases[] = {
      "0:E 4:E", "level 1 lost tick 20 time 20"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, MsReplay, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<replaycase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Rules, MsReplay, testing::ValuesIn(cases), msreplayname);
 
 // The teleport search wraps from the first cell to the last.
 TEST(MsReplayTeleport, SearchWrapsToTheLastCell)

@@ -7,28 +7,14 @@
 
 namespace {
 
-struct reviewcase {
-    const char* name;
-    const char* level; // directives after "level 1"
-    const char* script;
-    const char* expected;
-    int seed = 0;
-    int stepping = 0;
-};
-
-class MsRulesReview : public testing::TestWithParam<reviewcase> {};
+class MsRulesReview : public testing::TestWithParam<msreplaycase> {};
 
 TEST_P(MsRulesReview, EndsAsTheRulesSay)
 {
-    const reviewcase& c = GetParam();
-    mv::runsettings settings;
-    settings.seed = c.seed;
-    settings.stepping = c.stepping;
-    std::string source = std::string("ruleset ms\nlevel 1\n") + c.level;
-    EXPECT_EQ(replaylevel(source, 1, c.script, mv::Ruleset_MS, settings), c.expected);
+    EXPECT_NO_FATAL_FAILURE(checkmsreplay(GetParam()));
 }
 
-const reviewcase cases[] = {
+const msreplaycase cases[] = {
     // --- the slip list ---
     // Tick 0 the hero's red button launches a block south onto ice (it
     // joins the slip list first); tick 4 the hero steps onto a force floor
@@ -186,9 +172,6 @@ const reviewcase cases[] = {
      "level 1 lost tick 16 time 15"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Review, MsRulesReview, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<reviewcase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Review, MsRulesReview, testing::ValuesIn(cases), msreplayname);
 
 } // namespace

@@ -51,3 +51,12 @@ std::string replaylevel(const std::string& source, int number, const std::string
     ADD_FAILURE() << "no level " << number;
     return {};
 }
+
+void checkmsreplay(const msreplaycase& c)
+{
+    mv::runsettings settings;
+    settings.seed = c.seed;
+    settings.stepping = c.stepping;
+    std::string source = std::string("ruleset ms\nlevel 1\n") + c.level;
+    EXPECT_EQ(replaylevel(source, 1, c.script, mv::Ruleset_MS, settings), c.expected);
+}

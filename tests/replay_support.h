@@ -4,6 +4,10 @@
 
 #include "run.h"
 
+#include <gtest/gtest.h>
+
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,3 +20,26 @@ std::string replaylevel(const std::string& source, int number, const std::string
 
 // The raw level records of a compiled data file, in file order.
 std::vector<std::vector<uint8_t>> levelrecords(const std::vector<uint8_t>& datafile);
+
+// One row of an MS replay table: a level (the directives after "level 1"),
+// a move script and the runner line the rules demand.
+struct msreplaycase {
+    const char* name;
+    const char* level;
+    const char* script;
+    const char* expected;
+    int seed = 0;
+    int stepping = 0;
+};
+
+// Failure messages name the row instead of dumping its bytes.
+inline void PrintTo(const msreplaycase& c, std::ostream* os) { *os << c.name; }
+
+// Plays the row's level under MS and checks its line.
+void checkmsreplay(const msreplaycase& c);
+
+// Names a parameterised row after its case.
+inline std::string msreplayname(const testing::TestParamInfo<msreplaycase>& info)
+{
+    return info.param.name;
+}
