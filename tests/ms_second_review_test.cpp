@@ -64,6 +64,18 @@ const msreplaycase cases[] = {
      "                              ET\nend\n",
      "0:W", "level 1 completed tick 2 time 1"},
 
+    // --- clone machines ---
+    // A block on a clone machine, pushed by the hero, moves off but leaves
+    // its picture behind (so he is refused at 0 and again at 44): each push
+    // makes one more block. The first fills the upper water (tick 16), the
+    // second, pushed at 44, is walked down and fills the lower one (64);
+    // he reaches the exit at 72. (Were the machine left bare, there would
+    // be no second block, and he would drown in the lower water at 68.)
+    {"PushedBlockLeavesItsPictureOnTheMachine",
+     "time 4\nmap\n#####\n#   #\n#@O #\n###~#\n###~#\n###E#\n#####\nend\nlower\n\n\n  &\nend\n",
+     "0:E 4:N 8:E 12:E 16:S 20:S 24:N 28:N 32:W 36:W 40:S 44:E 48:N 52:E 56:E 60:S 64:S 68:S 72:S",
+     "level 1 completed tick 72 time 72"},
+
     // --- walking into creatures ---
     // A monster does not stop the hero: he walks into the walled-in tank
     // and dies there at once.
