@@ -1,0 +1,79 @@
+// Lynx replays from a further reading of the movement and tick rules; each
+// expected line and probe is worked out by hand, tick by tick.
+#include "lynx_replay.h"
+
+#include "play.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lynxreplay::replaycase;
+using lynxreplay::until;
+
+const std::vector<replaycase>& cases()
+{
+    static const std::vector<replaycase> table = {
+        // The tank reaches the red button at tick 3. The ball, copied into a
+        // new entry 3, leaves the machine straight into the hero: both
+        // explode, the ball on the machine (its step had just begun), and
+        // as the source died the copy is hidden again with no switch sound.
+        {"clone_source_dies_leaving",
+         "legend A Tank_East\n"
+         "legend a Ball_East\n"
+         "map\n"
+         "#####\n"
+         "#A+##\n"
+         "#####\n"
+         "#a@##\n"
+         "#####\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "\n"
+         "\n"
+         " &\n"
+         "end\n"
+         "clones 2,1->1,3\n",
+         "",
+         {},
+         false,
+         "level 1 lost tick 15 time 3",
+         {{2, "list", "40v0 (2 3), 4C>0 (1 3), 48>2 (2 1)"},
+          {3, "list", "7Ev0 (2 3), 7E>0 (1 3), 48>0 (2 1), 4C>0 (1 3) dead"},
+          {3, "sounds", "1"}}},
+        // Hero as far below as to the right: the vertical way comes first.
+        {"teeth_tie_goes_vertical",
+         "legend t Teeth_East\n"
+         "map\n"
+         "#####\n"
+         "#t  #\n"
+         "#   #\n"
+         "#  @#\n"
+         "#####\n"
+         "end\n",
+         "",
+         until(0),
+         false,
+         "level 1 unfinished tick 0 time 0",
+         {{0, "list", "40v0 (3 3), 60v6 (1 2)"}}},
+    };
+    return table;
+}
+
+class LynxSecondReview : public testing::TestWithParam<replaycase> {
+protected:
+    void TearDown() override { mv::pedanticmode = 0; }
+};
+
+TEST_P(LynxSecondReview, EndsAsTheRulesSay)
+{
+    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LynxSecondReview, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<replaycase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
