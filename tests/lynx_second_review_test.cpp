@@ -57,6 +57,26 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 0 time 0",
          {{0, "list", "40v0 (3 3), 60v6 (1 2)"}}},
+        // The hero slides onto the ice and, forced on into the wall at tick
+        // 2, is refused: the bump sounds, he shows pushing, and he turns
+        // back, so at tick 3 the ice carries him west, at walking speed as
+        // the floor he enters is plain.
+        {"hero_bounces_off_wall_on_ice",
+         "map\n"
+         "####\n"
+         "#@=#\n"
+         "####\n"
+         "end\n",
+         "0:E",
+         until(6),
+         false,
+         "level 1 unfinished tick 6 time 6",
+         {{1, "list", "40>0 (2 1)"},
+          {2, "list", "70<0 (2 1)"},
+          {2, "sounds", "80020"},
+          {3, "list", "40<6 (1 1)"},
+          {3, "sounds", "0"},
+          {6, "list", "40<0 (1 1)"}}},
     };
     return table;
 }
