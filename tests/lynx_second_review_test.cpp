@@ -77,6 +77,30 @@ const std::vector<replaycase>& cases()
           {3, "list", "40<6 (1 1)"},
           {3, "sounds", "0"},
           {6, "list", "40<0 (1 1)"}}},
+        // A block never counts as leaving the hero's target. At tick 1 the
+        // hero's push east fails against the wall (the block only turns),
+        // but the ice still sends the block south, as it was facing when
+        // the floor was read; the hero walks into the cell it left and
+        // lives.
+        {"block_leaving_hero_target_is_harmless",
+         "legend B Block_South\n"
+         "map\n"
+         "####\n"
+         "#@B#\n"
+         "## #\n"
+         "####\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "  =\n"
+         "end\n",
+         "1:E",
+         until(2),
+         false,
+         "level 1 unfinished tick 2 time 2",
+         {{0, "list", "40v0 (1 1), 44v0 (2 1)"},
+          {1, "list", "40>4 (2 1), 44v6 (2 2)"},
+          {2, "list", "40>0 (2 1), 44v4 (2 2)"}}},
     };
     return table;
 }
