@@ -101,6 +101,38 @@ const std::vector<replaycase>& cases()
          {{0, "list", "40v0 (1 1), 44v0 (2 1)"},
           {1, "list", "40>4 (2 1), 44v6 (2 2)"},
           {2, "list", "40>0 (2 1), 44v4 (2 2)"}}},
+        // The tank (entry 2) reaches the brown button at tick 3 and releases
+        // the ball (entry 1) out of turn; the movement pass then comes down
+        // to the ball and carries its step on again, so it goes two steps
+        // of speed in that tick.
+        {"released_before_its_turn_moves_twice",
+         "legend a Ball_East\n"
+         "legend A Tank_East\n"
+         "map\n"
+         "#####\n"
+         "#@###\n"
+         "#####\n"
+         "#a  #\n"
+         "#####\n"
+         "#A-##\n"
+         "#####\n"
+         "end\n"
+         "lower\n"
+         "\n"
+         "\n"
+         "\n"
+         " x\n"
+         "end\n"
+         "traps 2,5->1,3\n",
+         "",
+         until(5),
+         false,
+         "level 1 unfinished tick 5 time 5",
+         {{0, "list", "40v0 (1 1), 4C>0 (1 3), 48>6 (2 5)"},
+          {3, "list", "40v0 (1 1), 4C>4 (2 3), 48>0 (2 5)"},
+          {3, "sounds", "1000"},
+          {4, "list", "40v0 (1 1), 4C>2 (2 3), 48>0 (2 5)"},
+          {5, "list", "40v0 (1 1), 4C>0 (2 3), 48>0 (2 5)"}}},
     };
     return table;
 }
