@@ -2,7 +2,6 @@
 // pedantic mode makes, beside the same level played normally.
 #include "lynx_replay.h"
 
-#include "play.h"
 
 #include <gtest/gtest.h>
 
@@ -371,19 +370,13 @@ const std::vector<replaycase>& cases()
     return table;
 }
 
-class LynxPedantic : public testing::TestWithParam<replaycase> {
-protected:
-    void TearDown() override { mv::pedanticmode = 0; }
-};
+class LynxPedantic : public testing::TestWithParam<replaycase> {};
 
 TEST_P(LynxPedantic, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LynxPedantic, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<replaycase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, LynxPedantic, testing::ValuesIn(cases()), lynxreplay::casename);
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "run.h"
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,5 +48,11 @@ void playreplay(const replaycase& c);
 
 // Names a case in test reports.
 void PrintTo(const replaycase& c, std::ostream* os);
+
+// Names a parameterised row after its case.
+inline std::string casename(const testing::TestParamInfo<replaycase>& info)
+{
+    return info.param.name;
+}
 
 } // namespace lynxreplay

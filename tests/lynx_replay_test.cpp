@@ -4,7 +4,6 @@
 // it every tick, which changes nothing while he is in mid-move).
 #include "lynx_replay.h"
 
-#include "play.h"
 
 #include <gtest/gtest.h>
 
@@ -651,19 +650,13 @@ const std::vector<replaycase>& cases()
     return table;
 }
 
-class LynxReplay : public testing::TestWithParam<replaycase> {
-protected:
-    void TearDown() override { mv::pedanticmode = 0; }
-};
+class LynxReplay : public testing::TestWithParam<replaycase> {};
 
 TEST_P(LynxReplay, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LynxReplay, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<replaycase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, LynxReplay, testing::ValuesIn(cases()), lynxreplay::casename);
 
 } // namespace

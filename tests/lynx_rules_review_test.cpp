@@ -5,7 +5,6 @@
 #include "replay_support.h"
 
 #include "levelset_text.h"
-#include "play.h"
 
 #include <gtest/gtest.h>
 
@@ -1163,19 +1162,13 @@ TEST(LynxRulesReviewView, TrailsBehindTheStepInProgress)
         EXPECT_EQ(view[tick], xy) << "after tick " << tick;
 }
 
-class LynxRulesReview : public testing::TestWithParam<replaycase> {
-protected:
-    void TearDown() override { mv::pedanticmode = 0; }
-};
+class LynxRulesReview : public testing::TestWithParam<replaycase> {};
 
 TEST_P(LynxRulesReview, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LynxRulesReview, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<replaycase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, LynxRulesReview, testing::ValuesIn(cases()), lynxreplay::casename);
 
 } // namespace

@@ -2,7 +2,6 @@
 // expected line and probe is worked out by hand, tick by tick.
 #include "lynx_replay.h"
 
-#include "play.h"
 
 #include <gtest/gtest.h>
 
@@ -137,19 +136,13 @@ const std::vector<replaycase>& cases()
     return table;
 }
 
-class LynxSecondReview : public testing::TestWithParam<replaycase> {
-protected:
-    void TearDown() override { mv::pedanticmode = 0; }
-};
+class LynxSecondReview : public testing::TestWithParam<replaycase> {};
 
 TEST_P(LynxSecondReview, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LynxSecondReview, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<replaycase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, LynxSecondReview, testing::ValuesIn(cases()), lynxreplay::casename);
 
 } // namespace

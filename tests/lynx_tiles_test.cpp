@@ -5,7 +5,6 @@
 // at T + 13 with the time standing at T + 1.
 #include "lynx_replay.h"
 
-#include "play.h"
 
 #include <gtest/gtest.h>
 
@@ -150,19 +149,13 @@ const std::vector<replaycase>& cases()
     return table;
 }
 
-class LynxTiles : public testing::TestWithParam<replaycase> {
-protected:
-    void TearDown() override { mv::pedanticmode = 0; }
-};
+class LynxTiles : public testing::TestWithParam<replaycase> {};
 
 TEST_P(LynxTiles, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LynxTiles, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<replaycase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, LynxTiles, testing::ValuesIn(cases()), lynxreplay::casename);
 
 } // namespace
