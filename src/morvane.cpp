@@ -44,5 +44,3 @@ int morvane(int argc, char** argv)
 }
 
 } // namespace mv
-
-int main(int argc, char** argv) { return mv::morvane(argc, argv); }

@@ -1,0 +1,7 @@
+#include "sdlgen.h"
+
+namespace mv {
+
+sdlgstate sdlg;
+
+} // namespace mv

@@ -1,0 +1,72 @@
+// The record the platform modules share: surfaces, fonts, tile size and the
+// hooks through which the modules reach each other. Each module's start-up
+// fills its own members; a hook that is still null is never called.
+//
+// This header and the other SDL-typed headers of this directory (SFont.h,
+// sdltext.h, sdltile.h) are for the platform modules only; the front end and
+// the engine include only the SDL-free headers (sdlout.h, sdltimer.h, sdlin.h,
+// sdlsfx.h, ...).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace mv {
+
+struct SFont_Font;
+
+struct sdlgstate {
+    int16_t tilewidth = 0;
+    int16_t tileheight = 0;
+    int tilearea = 0;
+
+    SDL_Surface* buffer = nullptr; // off-screen buffer: screen size and format
+    SDL_Surface* screen = nullptr; // the video surface
+    SDL_Surface* playbg = nullptr;
+    SDL_Surface* menubg = nullptr;
+    SDL_Surface* infobg = nullptr;
+    SDL_Surface* sprites = nullptr;
+    SDL_Surface* oopsbg = nullptr;
+    SDL_Surface* hintbg = nullptr;
+
+    SDL_Joystick* joystick = nullptr;
+
+    SFont_Font* menufont = nullptr;
+    SFont_Font* smallfont = nullptr;
+    SFont_Font* largefont = nullptr;
+    SFont_Font* ledfont = nullptr;
+
+    // Event pump (wait flag): installed by the platform start-up.
+    void (*eventupdatefunc)(int wait) = nullptr;
+    // Input callbacks, called by the event pump.
+    void (*keyeventcallbackfunc)(int symbol, int down) = nullptr;
+    void (*joybuttoneventcallbackfunc)(int button, int down) = nullptr;
+    void (*mouseeventcallbackfunc)(int x, int y) = nullptr;
+    // Screen point -> map position, or -1.
+    int (*windowmapposfunc)(int x, int y) = nullptr;
+    // Pictures of a map cell and of a creature (tile module).
+    SDL_Surface* (*getcellimagefunc)(SDL_Rect* rect, int top, int bottom, int timer) = nullptr;
+    SDL_Surface* (*getcreatureimagefunc)(SDL_Rect* rect, int id, int dir, int moving,
+                                         int frame) = nullptr;
+    // Text hooks (text module); no screen calls them.
+    void (*puttextfunc)(SDL_Surface* surface, SDL_Rect* rect, const char* text, int len,
+                        int flags, SFont_Font* font, int linespacing) = nullptr;
+    int (*putmltextfunc)(SDL_Surface* surface, SDL_Rect* rect, const char* text, int len,
+                         int flags, SFont_Font* font, int linespacing) = nullptr;
+    int (*measuremltextfunc)(const char* text, int len, int width, SFont_Font* font,
+                             int linespacing) = nullptr;
+    // Feeds the music mixer; every wait and long operation calls it.
+    void (*soundupdatefunc)() = nullptr;
+};
+
+extern sdlgstate sdlg;
+
+// Calls the sound update hook when the sound module has installed it.
+inline void updatesound()
+{
+    if (sdlg.soundupdatefunc)
+        sdlg.soundupdatefunc();
+}
+
+} // namespace mv
