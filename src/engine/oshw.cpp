@@ -3,6 +3,7 @@
 namespace mv {
 
 static soundupdatefn soundupdatehook = nullptr;
+static playhooks installedplayhooks;
 
 void setsoundupdatehook(soundupdatefn hook) { soundupdatehook = hook; }
 
@@ -11,5 +12,8 @@ void callsoundupdatehook()
     if (soundupdatehook)
         soundupdatehook();
 }
+
+void setplayhooks(const playhooks& hooks) { installedplayhooks = hooks; }
+const playhooks& getplayhooks() { return installedplayhooks; }
 
 } // namespace mv
