@@ -17,9 +17,9 @@ int _sdltileinitialize();
 // Reads the tile set image file; 1 loaded, 0 failed (reports only when
 // complain is set). A failed load leaves no tile set.
 int loadtileset(const char* filename, int complain);
-// Reads the tile set from an image already in sdlg.buffer's format (the
-// image stays the caller's). filename only names the file in reports and
-// may be null. 1 loaded, 0 failed.
+// Reads the tile set from an image of any format, converted to
+// sdlg.buffer's (the image stays the caller's). filename only names the
+// file in reports and may be null. 1 loaded, 0 failed.
 int loadtilesetfromimage(SDL_Surface* image, const char* filename, int complain);
 // Frees every picture; tile size becomes 0.
 void freetileset();
