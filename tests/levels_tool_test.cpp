@@ -1,5 +1,6 @@
 // The level-set compiler as a command.
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ struct result {
 result run(const testdir& dir, const std::string& args)
 {
     std::string errfile = dir.file("stderr");
-    std::string cmd = std::string(MORVANE_TOOLDIR) + "/morvane-levels " + args + " 2>" + errfile;
+    std::string cmd = toolcommand("morvane-levels") + " " + args + " 2>" + errfile;
     int raw = std::system(cmd.c_str());
     std::ifstream in(errfile);
     std::stringstream s;

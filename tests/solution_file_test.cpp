@@ -651,7 +651,10 @@ TEST_F(SolutionFiles, NameCheckTurnsASolutionFileNameIntoItsSet)
 }
 
 // The save directory is checked once per run, before the first write, so
-// these run in a fresh process each (a death test re-runs the binary).
+// each of these saves in a forked child of a process that has not saved yet
+// (ctest starts every test in a process of its own). Forking, not starting
+// the binary again, keeps them working under an emulator and leaves the
+// parent to remove the directory.
 namespace {
 
 // Saves a one-level set with savedir set to `dir`, from `cwd`, after
@@ -696,7 +699,6 @@ struct FreshDir {
 
 TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     FreshDir dir;
     fs::path save = dir.path / "save";
     EXPECT_EXIT(savefreshly(dir.path, save.string(), save / "levels.mvs"),
@@ -705,7 +707,6 @@ TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
 
 TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     FreshDir dir;
     writefile(dir.path / "plain", {1});
     for (bool readfirst : {false, true})
@@ -720,7 +721,6 @@ TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
 // save directory, so a later set saving there still gets the directory made.
 TEST(SaveDirectory, SaveByPathLeavesTheCheckForALaterSet)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     FreshDir dir;
     fs::path save = dir.path / "save", mine = dir.path / "mine.mvs";
     writefile(mine, SolutionFile().setname("first").bytes);

@@ -7,6 +7,7 @@
 #include "replay_support.h"
 #include "solution.h"
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ struct Result {
 // Runs the runner in dir with the given arguments (no quoting needed).
 Result replay(const testdir& dir, const std::string& args)
 {
-    std::string command = "cd '" + dir.path.string() + "' && '" MORVANE_TOOLDIR
-                          "/morvane-replay' " + args + " >out.txt 2>err.txt";
+    std::string command = "cd " + shellquote(dir.path.string()) + " && " +
+                          toolcommand("morvane-replay") + " " + args + " >out.txt 2>err.txt";
     int status = std::system(command.c_str());
     auto slurp = [&](const char* name) {
         std::ifstream in(dir.file(name), std::ios::binary);
