@@ -518,6 +518,54 @@ TEST_F(SolutionFiles, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(readfile(file()), expected.bytes);
 }
 
+TEST_F(SolutionFiles, SaveKeepsTheOldFilesPermissions)
+{
+    makeset({{1, "AAAA"}});
+    writefile(file(), SolutionFile().setname("levels").bytes);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    ASSERT_EQ(save(), 1) << captured;
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readfile(file()), SolutionFile().setname("levels").record(levelrecord(1, "AAAA")).bytes);
+}
+
+// A save cut short leaves its temporary under one fixed name; the next save
+// takes it over, so no second one ever piles up.
+TEST_F(SolutionFiles, NextSaveTakesOverAStaleTemporary)
+{
+    makeset({{1, "AAAA"}});
+    writefile(file(), SolutionFile().setname("levels").bytes);
+    writefile(dir / "levels.mvs.new", Bytes(5000, 0xEE));
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    ASSERT_EQ(save(), 1) << captured;
+    EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
+    EXPECT_EQ(readfile(file()), SolutionFile().setname("levels").record(levelrecord(1, "AAAA")).bytes);
+}
+
+// An old file the user may not write is refused as opening it for writing
+// would have been, and stays as it was. Root may write anything, so as root
+// the save runs in a child that has dropped to an unprivileged user.
+TEST_F(SolutionFiles, ReadOnlyOldFileIsRefusedAndKept)
+{
+    makeset({{1, "AAAA"}});
+    Bytes original = SolutionFile().setname("levels").bytes;
+    writefile(file(), original);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::all);
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    auto saveasuser = [&]() {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            std::exit(3);
+        int r = mv::savesolutions(&series);
+        std::exit(r == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(saveasuser(), testing::ExitedWithCode(0),
+                "^error: \\[solution:[0-9]+\\] [^\n]*/levels.mvs: Permission denied\n$");
+    EXPECT_EQ(readfile(file()), original);
+    EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
+}
+
 TEST_F(SolutionFiles, SaveThroughALinkReplacesTheFileItPointsTo)
 {
     makeset({{1, "AAAA"}});
@@ -650,11 +698,9 @@ TEST_F(SolutionFiles, NameCheckTurnsASolutionFileNameIntoItsSet)
     }
 }
 
-// The save directory is checked once per run, before the first write, so
-// each of these saves in a forked child of a process that has not saved yet
-// (ctest starts every test in a process of its own). Forking, not starting
-// the binary again, keeps them working under an emulator and leaves the
-// parent to remove the directory.
+// The save directory is checked once, before the first write there; each
+// of these saves in a forked child (not a fresh start of the binary, which an
+// emulator could not run) so that the parent removes the directory after it.
 namespace {
 
 // Saves a one-level set with savedir set to `dir`, from `cwd`, after
