@@ -54,15 +54,25 @@ TEST(LevelsTool, Errors)
 {
     testdir dir;
     std::string bad = dir.write("bad.txt", "level 1\n\nmap\n#Q\nend\n");
+    std::string good = dir.write("good.txt", "ruleset ms\nlevel 1\nmap\n#@E\nend\n");
+    std::string gooddat = dir.file("good.dat");
+    ASSERT_EQ(run(dir, "compile " + good + " " + gooddat).status, 0);
     struct Case {
         std::string args, err;
     } cases[] = {
         {"compile " + bad + " " + dir.file("out.dat"),
          "error: " + bad + ":4: unknown map symbol 'Q' in column 2\n"},
         {"compile " + dir.file("none.txt") + " " + dir.file("out.dat"),
-         "error: " + dir.file("none.txt") + ": cannot open for reading\n"},
+         "error: " + dir.file("none.txt") + ": No such file or directory\n"},
         {"decompile " + bad + " " + dir.file("out.txt"),
          "error: " + bad + ": not a valid data file\n"},
+        // A folder given as input, and a disk that is full.
+        {"compile " + dir.path.string() + " " + dir.file("out.dat"),
+         "error: " + dir.path.string() + ": Is a directory\n"},
+        {"decompile " + dir.path.string() + " " + dir.file("out.txt"),
+         "error: " + dir.path.string() + ": Is a directory\n"},
+        {"compile " + good + " /dev/full", "error: /dev/full: No space left on device\n"},
+        {"decompile " + gooddat + " /dev/full", "error: /dev/full: No space left on device\n"},
     };
     for (const auto& c : cases) {
         result r = run(dir, c.args);
