@@ -66,8 +66,8 @@ static int keybutton(int symbol)
     }
 }
 
-// anykey() tells keys apart only as Q/Escape or another, so the callbacks
-// are watched while it waits: the press that ended the wait is the last one.
+// anykey() tells keys apart only as Q/Escape or another, so the key callback
+// is watched while it waits: the press that ended the wait is the last one.
 namespace {
 void (*chainedkey)(int, int) = nullptr;
 void (*chainedbutton)(int, int) = nullptr;
@@ -105,7 +105,8 @@ int anykeybutton()
     int result = anykey();
     sdlg.keyeventcallbackfunc = chainedkey;
     sdlg.joybuttoneventcallbackfunc = chainedbutton;
-    return lastwaskey ? keybutton(lastkey) : result;
+    // From the keyboard anykey() answers 0 or 1; a higher number is a pad's button.
+    return lastwaskey && (result == 0 || result == 1) ? keybutton(lastkey) : result;
 }
 
 } // namespace mv
