@@ -16,7 +16,6 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 
 namespace mv {
