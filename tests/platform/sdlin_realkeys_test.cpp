@@ -179,7 +179,15 @@ TEST(RealKeysTest, TypedKeysBecomeCommands)
     SDL_WM_SetCaption(title.c_str(), nullptr);
     ASSERT_NE(SDL_SetVideoMode(320, 240, 16, SDL_SWSURFACE), nullptr) << SDL_GetError();
     ASSERT_EQ(_sdlinputinitialize(), 1);
-    ASSERT_EQ(joystickkind(), JOYSTICK_NONE) << "a joystick would take the keyboard's place";
+    // The keyboard's path whatever joystick the machine may have plugged in.
+    static constexpr inputdevices keyboardonly = {
+        [] { return int(JOYSTICK_NONE); }, [](int) { return 0; },
+        [](int symbol) {
+            int count = 0;
+            const Uint8* keys = SDL_GetKeyState(&count);
+            return int(symbol < count && keys[symbol]);
+        }};
+    setinputdevices(&keyboardonly);
     sdlg.eventupdatefunc = _eventupdate;
     // No repeats however slow the machine is between press and release.
     setkeyboardrepeat(0);
@@ -235,6 +243,7 @@ TEST(RealKeysTest, TypedKeysBecomeCommands)
     ASSERT_TRUE(xdotool("keyup Left"));
     ASSERT_TRUE(awaitkey(SDLK_LEFT, false));
 
+    setinputdevices(nullptr);
     sdlg = sdlgstate{};
     SDL_Quit();
 }
