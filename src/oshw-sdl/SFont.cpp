@@ -143,7 +143,7 @@ void SFont_Write(SDL_Surface* surface, const SFont_Font* font, int x, int y, con
         src.w = static_cast<Uint16>((cp[i + 1] + cp[i + 2]) / 2 - srcx);
         src.h = static_cast<Uint16>(SFont_TextHeight(font));
         SDL_Rect dst;
-        dst.x = static_cast<Sint16>(x - static_cast<int>((cp[i] - cp[i - 1]) / 2.0f));
+        dst.x = static_cast<Sint16>(static_cast<int>(x - (cp[i] - cp[i - 1]) / 2.0f));
         dst.y = static_cast<Sint16>(y);
         dst.w = src.w;
         dst.h = src.h;
