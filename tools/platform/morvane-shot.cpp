@@ -130,16 +130,13 @@ char resourcedir[4097] = "res";
 
 int main(int argc, char** argv)
 {
-    int ruleset = mv::Ruleset_None;
-    long onlylevel = -1;
+    mv::runoptions options;
     long tick = -1;
-    const char* movesfile = nullptr;
     const char* datafile = nullptr;
     const char* outfile = nullptr;
     const char* root = MORVANE_GAMEDIR;
     bool endscreen = false;
     int figures[4] = {0, 0, 0, 0};
-    mv::runsettings settings;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -148,30 +145,9 @@ int main(int argc, char** argv)
                 usageerror((arg + ": missing value").c_str(), nullptr);
             return argv[++i];
         };
-        if (arg == "--ruleset") {
-            std::string v = value();
-            if (v == "ms")
-                ruleset = mv::Ruleset_MS;
-            else if (v == "lynx")
-                ruleset = mv::Ruleset_Lynx;
-            else
-                usageerror("--ruleset", v.c_str());
-        } else if (arg == "--level") {
-            onlylevel = numberarg("--level", value(), 0, 65535);
-        } else if (arg == "--moves") {
-            movesfile = value();
-        } else if (arg == "--seed") {
-            settings.seed = int32_t(numberarg("--seed", value(), 0, INT32_MAX));
-        } else if (arg == "--stepping") {
-            settings.stepping = int(numberarg("--stepping", value(), 0, 7));
-        } else if (arg == "--slide") {
-            std::string v = value();
-            settings.initrndslidedir = mv::slidedirection(v);
-            if (settings.initrndslidedir < 0)
-                usageerror("--slide", v.c_str());
-        } else if (arg == "--pedantic") {
-            mv::setpedanticmode();
-        } else if (arg == "--tick") {
+        if (mv::runoption(errmodule, arg, value, options))
+            continue;
+        if (arg == "--tick") {
             tick = numberarg("--tick", value(), -1, mv::MAXRECORDABLETICK);
         } else if (arg == "--end") {
             endfigures(value(), figures);
@@ -180,15 +156,8 @@ int main(int argc, char** argv)
             root = value();
         } else if (arg == "--out") {
             outfile = value();
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(usage, stdout);
-            return 0;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            usageerror(("unknown option " + arg).c_str(), nullptr);
-        } else if (datafile) {
-            usageerror("only one data file may be given", nullptr);
         } else {
-            datafile = argv[i];
+            mv::otherarg(errmodule, argv[i], usage, datafile);
         }
     }
     if (!datafile)
@@ -197,17 +166,8 @@ int main(int argc, char** argv)
         usageerror("--out FILE must be given", nullptr);
 
     std::vector<mv::scriptmove> moves;
-    if (movesfile) {
-        std::string text, error;
-        if (!mv::readscript(movesfile, text)) {
-            ERRMSG(movesfile, "%s", std::strerror(errno));
-            return 2;
-        }
-        if (!mv::parsemovescript(text, moves, error)) {
-            ERRMSG(movesfile, "%s", error.c_str());
-            return 2;
-        }
-    }
+    if (options.movesfile && !mv::loadmovescript(errmodule, options.movesfile, moves))
+        return 2;
     std::string datapath = absolute(datafile), outpath = absolute(outfile);
 
     // The game folder, exactly as the game sees it: res/ and its rc.
@@ -225,11 +185,9 @@ int main(int argc, char** argv)
 
     // After the resources, so that the unsolvable list marks the levels.
     mv::gameseries series;
-    std::memset(&series, 0, sizeof series);
-    series.datafilename = strdup(datapath.c_str());
-    std::snprintf(series.listedname, sizeof series.listedname, "%s", datafile);
-    std::snprintf(series.name, sizeof series.name, "%s", mv::skippathname(datafile));
-    series.seriesflags = mv::GSF_NOSOLUTIONFILE | mv::GSF_DONTSAVE;
+    mv::preparelevelset(series, datapath.c_str(), datafile);
+    int ruleset = options.ruleset;
+    long onlylevel = options.level;
     series.ruleset = ruleset;
     int status = 2;
     mv::levelsetup* level = nullptr;
@@ -247,6 +205,7 @@ int main(int argc, char** argv)
     }
 
     if (level) {
+        mv::runsettings& settings = options.settings;
         snapshot frame;
         auto keep = [&](const mv::gamestate& st) { frame.take(st); };
         mv::setrulesetplatformhook(rulesetplatform);
