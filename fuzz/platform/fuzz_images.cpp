@@ -1,6 +1,7 @@
 // Arbitrary bytes as an image, read as a tile set and as a font. The first
 // byte chooses between a raw surface (any size up to 96x96, any depth, any
-// pixels) and a complete tile set of 4x4 tiles with pixels overwritten.
+// pixels; grid layouts included) and a complete separator-layout tile set
+// of 4x4 tiles with pixels overwritten.
 #include "../quietstderr.h"
 #include "SFont.h"
 #include "sdlgen.h"
@@ -9,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -88,6 +90,9 @@ void lookeverywhere()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     quietstderr::init();
+    // The older grid layouts announce themselves on standard output.
+    if (!std::freopen("/dev/null", "w", stdout))
+        return 1;
     mv::sdlg.buffer = create(320, 240, 16);
     return 0;
 }

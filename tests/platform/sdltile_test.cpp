@@ -329,22 +329,98 @@ TEST_F(TileTest, MissingBandsNameTheFirstPictureNotFound)
     }
 }
 
-TEST_F(TileTest, ImageSizesOfOtherLayoutsAreRefused)
+TEST_F(TileTest, ImagesOfNoLayoutAreRefused)
 {
     struct Case {
         int w, h;
-        std::string err;
+        std::string out, err;
     } cases[] = {
-        {10, 10, "error: tiles.bmp: image file has invalid dimensions (10x10)\n"},
-        {26, 32, "error: tiles.bmp: fixed-grid tile sets are not supported (26x32)\n"},
-        {14, 16, "error: tiles.bmp: fixed-grid tile sets are not supported (14x16)\n"},
-        {1, 9, "warning: Can't find tile separators\n"},
+        {10, 10, "", "error: tiles.bmp: image file has invalid dimensions (10x10)\n"},
+        {26, 30, "", "error: tiles.bmp: image file has invalid dimensions (26x30)\n"},
+        {26, 32, "This shouldn't happen on GP2X.\n", "warning: tile dimensions must be divisible by four\n"},
+        {56, 48, "This shouldn't happen on GP2X.\n", "warning: tile dimensions must be divisible by four\n"},
+        {1, 9, "", "warning: Can't find tile separators\n"},
     };
     for (const auto& c : cases) {
         surfaceptr s = testart::makesurface(c.w, c.h, testart::separator);
+        testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_EQ(mv::loadtilesetfromimage(s.get(), "tiles.bmp", 1), 0);
-        EXPECT_EQ(report(testing::internal::GetCapturedStderr()), c.err);
+        EXPECT_EQ(report(testing::internal::GetCapturedStderr()), c.err) << c.w << "x" << c.h;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.w << "x" << c.h;
+        EXPECT_EQ(mv::sdlg.tilewidth, 0);
+    }
+}
+
+// A grid of columns x 16 tiles of 4 x 4, each tile its own colour; with
+// masks, columns 10-12 are black in each tile's top-left quarter and white
+// elsewhere.
+surfaceptr drawgrid(int columns)
+{
+    surfaceptr s = testart::makesurface(columns * 4, 16 * 4, testart::separator);
+    for (int col = 0; col < columns; ++col)
+        for (int row = 0; row < 16; ++row) {
+            bool mask = columns == 13 && col >= 10;
+            testart::fill(s.get(), col * 4, row * 4, 4, 4,
+                          mask ? testart::marker : testart::uniquecolour(col * 16 + row));
+            testart::fill(s.get(), col * 4, row * 4, 2, 2,
+                          mask ? testart::separator : testart::magenta);
+        }
+    return s;
+}
+
+TEST_F(TileTest, FixedGridLayoutsPlaceTilesByTheirFileCode)
+{
+    for (bool masked : {true, false}) {
+        SCOPED_TRACE(masked ? "masked" : "small");
+        surfaceptr grid = drawgrid(masked ? 13 : 7);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(mv::loadtilesetfromimage(grid.get(), "tiles.bmp", 1), 1);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string expected = "This shouldn't happen on GP2X.\n";
+        if (masked) {
+            expected += "masked tileset is being called when it shoudln't anymore.\n";
+            // Creatures (12 kinds, 4 directions), keys and boots.
+            for (int k = 0; k < 12 * 4 + 8; ++k)
+                expected += "extractmaskedtile is being called when it shouldn't anymore.\n";
+        } else {
+            expected += "small tileset is being called when it shouldn't anymore.\n";
+        }
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(mv::sdlg.tilewidth, 4);
+        EXPECT_EQ(mv::sdlg.tileheight, 4);
+        auto at = [&](int col, int row) { return mapped(testart::uniquecolour(col * 16 + row)); };
+        const Uint32 key = mapped(testart::magenta);
+
+        // Opaque tiles are copied as they are, magenta included.
+        SDL_Surface* ice = mv::_getcellimage(nullptr, mv::Ice, mv::Empty, -1);
+        EXPECT_EQ(testart::pixel(ice, 3, 3), at(0, 0x0C));
+        EXPECT_EQ(testart::pixel(ice, 0, 0), key);
+        EXPECT_FALSE(ice->flags & SDL_SRCCOLORKEY);
+
+        // A creature's picture is three columns right of its code in the
+        // masked layout, at its code in the small one.
+        SDL_Rect rect{20, 20, 0, 0};
+        SDL_Surface* tank = mv::_getcreatureimage(&rect, mv::Tank, mv::EAST, 0, 2);
+        EXPECT_EQ(testart::pixel(tank, 3, 3), masked ? at(4 + 3, 0x0F) : at(4, 0x0F));
+        EXPECT_TRUE(tank->flags & SDL_SRCCOLORKEY);
+        EXPECT_EQ(testart::pixel(tank, 0, 0), tank->format->colorkey);
+        EXPECT_EQ(rect.w, 4);
+
+        // The pusher repeats the hero's positions; animations have one cel.
+        SDL_Surface* pusher = mv::_getcreatureimage(&rect, mv::Lumo_Pushing, mv::WEST, 0, 0);
+        SDL_Surface* lumo = mv::_getcreatureimage(&rect, mv::Lumo, mv::WEST, 0, 0);
+        EXPECT_EQ(testart::pixel(pusher, 3, 3), testart::pixel(lumo, 3, 3));
+        SDL_Surface* boom = mv::_getcreatureimage(&rect, mv::Explosion, mv::NIL, 0, 7);
+        EXPECT_EQ(testart::pixel(boom, 3, 3), at(3, 7));
+
+        // A key over ice shows the ice through the key's transparent corner.
+        SDL_Surface* key_on_ice = mv::_getcellimage(nullptr, mv::Key_Red, mv::Ice, -1);
+        EXPECT_EQ(testart::pixel(key_on_ice, 0, 0), key);
+        EXPECT_EQ(testart::pixel(key_on_ice, 3, 3), masked ? at(6 + 3, 5) : at(6, 5));
+        EXPECT_EQ(testart::pixel(mv::_getcellimage(nullptr, mv::InvisibleWall, mv::Empty, -1), 3, 3),
+                  at(0, 5));
+        mv::freetileset();
     }
 }
 
