@@ -181,6 +181,23 @@ TEST_F(ShotCli, EndScreenOverTheFrame)
     EXPECT_EQ(at(record.get(), 47, 142), bgcolour(BG_RECORD));
 }
 
+TEST_F(ShotCli, TheGameFoldersUnsolvableListMarksTheStartFrame)
+{
+    std::string set = slurp(dat);
+    size_t size = size_t(Uint8(set[6]) | (Uint8(set[7]) << 8));
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "1: %04zX%08X: needs a key\n", size,
+                  unsigned(mv::levelhash(set.data() + 8, size)));
+    dir.write("res/unsolvable.txt", std::string("[set.dat]\n") + entry);
+    dir.write("res/rc", "tileimages=tiles.bmp\nunsolvablelist=unsolvable.txt\n");
+    ASSERT_EQ(shot(outto("start.bmp") + sh(dat)).status, 0);
+    ASSERT_EQ(shot("--tick 0" + outto("tick0.bmp") + sh(dat)).status, 0);
+    testart::surfaceptr start = picture("start.bmp"), tick0 = picture("tick0.bmp");
+    ASSERT_TRUE(start && tick0);
+    EXPECT_EQ(at(start.get(), 10, 10), glyph('T'));
+    EXPECT_NE(at(tick0.get(), 10, 10), glyph('T'));
+}
+
 TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)
 {
     dir.write("bad.txt", "0:Q\n");
