@@ -201,6 +201,10 @@ TEST_F(ShotCli, TheGameFoldersUnsolvableListMarksTheStartFrame)
 TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)
 {
     dir.write("bad.txt", "0:Q\n");
+    std::vector<uint8_t> data;
+    std::string error;
+    ASSERT_TRUE(mv::compilelevelset("level 1\ndetail 2\nmap\n@\nend\n", "bad", data, error));
+    std::string undecodable = dir.write("undecodable.dat", data);
     const std::string out = outto("x.bmp");
     struct row {
         std::string args, message;
@@ -223,6 +227,7 @@ TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)
         {"--moves " + sh(dir.file("none.txt")) + out + sh(dat), "none.txt"},
         {"--moves " + sh(dir.file("bad.txt")) + out + sh(dat), "bad.txt"},
         {"--out " + sh(dir.file("no/such/dir/x.bmp")) + " " + sh(dat), "x.bmp"},
+        {out + sh(undecodable), "level 1: invalid data"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.args);

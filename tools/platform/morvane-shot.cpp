@@ -224,9 +224,9 @@ int main(int argc, char** argv)
             }
             std::fflush(stdout);
             status = mv::savescreen(outpath.c_str()) ? 0 : 2;
-        } else {
-            ERRMSG(datafile, "level %d cannot be shown", level->number);
         }
+        // Without a frame the level could not be decoded, which the decoder
+        // has reported in its line.
         mv::shutdowngamestate();
     }
     mv::freeseriesdata(&series);
