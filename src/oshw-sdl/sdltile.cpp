@@ -13,8 +13,6 @@
 
 namespace mv {
 
-int images_loaded = 0;
-
 namespace {
 
 constexpr const char* errmodule = "sdltile";
@@ -602,8 +600,6 @@ int loadtilesetfromimage(SDL_Surface* bmp, const char* filename, int complain)
 
 int loadtileset(const char* filename, int complain)
 {
-    if (images_loaded)
-        return 1;
     SDL_Surface* bmp = IMG_Load(filename);
     if (!bmp) {
         if (complain)
