@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace mv {
@@ -157,9 +158,11 @@ void putpixel(SDL_Surface* s, int x, int y, Uint32 v)
     case 1:
         *p = static_cast<Uint8>(v);
         break;
-    case 2:
-        *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(v);
+    case 2: {
+        Uint16 v16 = static_cast<Uint16>(v);
+        std::memcpy(p, &v16, 2);
         break;
+    }
     case 3: {
         Uint8 r, g, b;
         SDL_GetRGB(v, s->format, &r, &g, &b);
@@ -169,7 +172,7 @@ void putpixel(SDL_Surface* s, int x, int y, Uint32 v)
         break;
     }
     default:
-        *reinterpret_cast<Uint32*>(p) = v;
+        std::memcpy(p, &v, 4);
         break;
     }
 }
@@ -185,7 +188,7 @@ struct layoutreader {
     bool marker(int x, int y) const { return pixel(x, y) != separator; }
 
     // Copies the image's pixels at (sx, sy) onto the whole of pic, leaving
-    // out those of the separator colour.
+    // out those of the separator colour in the separator layout.
     void copypixels(SDL_Surface* pic, int sx, int sy) const
     {
         SDL_LockSurface(pic);
@@ -290,13 +293,12 @@ bool cutanimation(const layoutreader& rd, int t, const picture& pic)
 {
     tileimage& ti = tileptr[t];
     ti = {};
-    int count;
     if (pic.m == 2 || (pic.m == 3 && pic.n % 3)) {
         LOADWARN("off-center animation not permitted (%02X=%dx%d)", t, pic.n, pic.m);
         return false;
     }
     int size = pic.m == 3 ? 3 : 1;
-    count = pic.n / size;
+    int count = pic.n / size;
     // The cel arrays hold 16 pictures.
     if (count > maxcels) {
         LOADWARN("too many cels in tile sequence (%02X=%dx%d)", t, pic.n, pic.m);
