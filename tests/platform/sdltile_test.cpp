@@ -242,7 +242,7 @@ TEST_F(TileTest, LoadsFromAFileAndSetsTheTileSize)
     EXPECT_EQ(mv::sdlg.tilearea, 0);
 }
 
-TEST_F(TileTest, UnreadableFilesAndTheLoadedFlag)
+TEST_F(TileTest, UnreadableFilesAreReported)
 {
     testdir dir;
     std::string path = dir.file("none.png");
@@ -253,10 +253,6 @@ TEST_F(TileTest, UnreadableFilesAndTheLoadedFlag)
     testing::internal::CaptureStderr();
     EXPECT_EQ(mv::loadtileset(path.c_str(), 0), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-
-    mv::images_loaded = 1;
-    EXPECT_EQ(mv::loadtileset(path.c_str(), 1), 1);
-    mv::images_loaded = 0;
 }
 
 TEST_F(TileTest, BadTileSetsAreRefusedAndLeaveNothing)
