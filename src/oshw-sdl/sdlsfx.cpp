@@ -6,6 +6,7 @@
 #include "err.h"
 #include "oshw.h"
 #include "sdlgen.h"
+#include "sdlin.h"
 
 #include <SDL.h>
 #include <mikmod.h>
@@ -207,6 +208,7 @@ int _sdlsfxinitialize(int silence)
     reshooks.loadsfx = loadsfxfromfile;
     reshooks.freesfx = freesfx;
     reshooks.setaudiosystem = setaudiosystem;
+    setchangevolumehook(changevolume);
     enabled = !silence;
     // Loading a module needs a running MikMod (it crashes in the loader
     // otherwise), so without audio there is no music either.
@@ -246,6 +248,12 @@ int setaudiosystem(int on)
             return 0;
         mikmodstarted = 1;
         MikMod_SetNumVoices(-1, SFXVOICES);
+        // A disk-writing output completes its file only when MikMod stops,
+        // so it stops at the latest when the program ends.
+        static bool closesatexit = false;
+        if (!closesatexit)
+            std::atexit(_sdlsfxshutdown);
+        closesatexit = true;
     }
     MikMod_EnableOutput();
     hasaudio = 1;
@@ -464,6 +472,7 @@ void _sdlsfxshutdown()
     reshooks.loadsfx = nullptr;
     reshooks.freesfx = nullptr;
     reshooks.setaudiosystem = nullptr;
+    setchangevolumehook(nullptr);
 }
 
 } // namespace mv
