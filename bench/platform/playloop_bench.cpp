@@ -13,7 +13,9 @@
 #include "play.h"
 #include "playloop.h"
 #include "res.h"
+#include "sdlgen.h"
 #include "sdlin.h"
+#include "sdloshw.h"
 #include "sdlplay.h"
 #include "sdlres.h"
 #include "sdlsfx.h"
@@ -22,6 +24,8 @@
 #include "settings.h"
 #include "solution.h"
 #include "state.h"
+
+#include <SDL.h>
 
 #include <sys/resource.h>
 
@@ -59,8 +63,11 @@ void sleepwall(unsigned ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The bench's keys, pushed from the sound update that every wait makes.
-enum { WAITPLAY, INMENU, LEAVING, DONE } phase = WAITPLAY;
+// The bench's keys, given from the sleeps that every wait makes: a press in
+// one sleep and its release in the next, so that a poll comes between.
+enum { WAITPLAY, INMENU, LEAVING, DONE };
+int phase = WAITPLAY;
+int releasing = 0; // the key to release at the next sleep, or 0
 int ticksleft = 0;
 double menuseconds = 0;
 std::chrono::steady_clock::time_point menustart;
@@ -75,19 +82,43 @@ double cpuseconds()
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// A key as the event pump would report it.
-void push(int symbol, int down) { mv::_keyeventcallback(symbol, down); }
+// Keys reach the loop as events, through the event pump.
+void pushkey(int symbol, int down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDLKey>(symbol);
+    SDL_PushEvent(&e);
+}
 
-// Keys for the loop: the in-game menu after the ticks, then out of it.
-enum { KEY_UP = 273, KEY_RETURN = 13 };
+unsigned lastkeyat = 0;
+
+void press(int symbol)
+{
+    pushkey(symbol, 1);
+    releasing = symbol;
+    lastkeyat = mv::timernow();
+}
+
+// The loop takes a key at its next poll; the next key waits until the
+// screen it leads to is up (menus pause 200 ms after a move).
+constexpr unsigned KEYGAP = 300;
 
 void feed()
 {
+    if (releasing) {
+        pushkey(releasing, 0);
+        releasing = 0;
+        return;
+    }
+    unsigned now = mv::timernow();
+    if (phase != WAITPLAY && now - lastkeyat < KEYGAP)
+        return;
     switch (phase) {
     case WAITPLAY:
         if (mv::gettickcount() >= ticksleft) {
-            push('q', 1);
-            push('q', 0);
+            press('q');
             phase = INMENU;
             menustart = std::chrono::steady_clock::now();
             cpustart = cpuseconds();
@@ -99,18 +130,14 @@ void feed()
         if (waited >= menuseconds) {
             cpuused = cpuseconds() - cpustart;
             menuseconds = waited;
-            push(KEY_UP, 1);
-            push(KEY_UP, 0);
+            press(SDLK_UP);
             phase = LEAVING;
         }
         break;
     }
     case LEAVING:
-        push(KEY_RETURN, 1);
-        push(KEY_RETURN, 0);
+        press(SDLK_RETURN);
         phase = DONE;
-        break;
-    case DONE:
         break;
     }
 }
@@ -146,11 +173,11 @@ int main(int argc, char** argv)
     static constexpr mv::inputdevices devices = {nodevices::joystick, nodevices::button,
                                                  nodevices::keydown};
     mv::setinputdevices(&devices);
-    // The keys come straight to the input callbacks, so no event pump runs.
     if (!mv::startheadlessdisplay() || !mv::_sdltimerinitialize(0) ||
         !mv::_sdlinputinitialize() || !mv::_sdlsfxinitialize(0) || !mv::_sdlresinitialize() ||
         !mv::initresources() || !mv::_sdlplayinitialize())
         return 1;
+    mv::sdlg.eventupdatefunc = mv::_eventupdate;
 
     mv::playcontext context;
     mv::gameseries& set = context.levelset;
