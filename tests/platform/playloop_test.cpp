@@ -89,26 +89,40 @@ TEST_F(PlayLoop, ACompletedLevelIsSavedScoredAndTheNextLevelSelected)
     EXPECT_EQ(context.current, 1);
 }
 
+// Held keys give the driver kept and repeated input (keyboard style under
+// MS, joystick style under Lynx); the runner replays what was recorded.
 TEST_F(PlayLoop, ALiveRunSavedAsASolutionReplaysToOk)
 {
-    loadset(threelevels);
-    script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
-           release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100));
-    ASSERT_EQ(mv::runcurrentlevel(&context), 1);
-    std::string saved = solutionfile(dir);
-    ASSERT_NE(saved, "");
-    int besttime = context.levelset.levels[0].besttime;
+    for (const char* ruleset : {"ms", "lynx"}) {
+        loadset(std::string("ruleset ") + ruleset +
+                "\nlevel 1\ntime 100\nmap\n#######\n#@    #\n##### #\n#E    #\n#######\nend\n");
+        mv::displaylevelselect = 1;
+        script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT, 100) +
+               release(SCREEN_PLAY, SDLK_RIGHT, 1000) + hold(SCREEN_PLAY, SDLK_DOWN, 30) +
+               release(SCREEN_PLAY, SDLK_DOWN, 600) + hold(SCREEN_PLAY, SDLK_LEFT) +
+               release(SCREEN_SCORE, SDLK_LEFT) + tap(SCREEN_SCORE, SDLK_RETURN, 100));
+        ASSERT_EQ(mv::runcurrentlevel(&context), 1) << ruleset;
+        ASSERT_EQ(pending(), 0u) << ruleset;
+        std::string saved = solutionfile(dir);
+        ASSERT_NE(saved, "") << ruleset;
+        int besttime = context.levelset.levels[0].besttime;
+        ASSERT_NE(besttime, INT_MAX) << ruleset;
 
-    std::string command = "cd '" + dir.path.string() + "' && '" MORVANE_TOOLDIR
-                          "/morvane-replay' --level 1 --solutions '" + saved +
-                          "' loop.dat >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
-    std::ifstream in(dir.file("out.txt"));
-    std::string out((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_EQ(out, "level 1 completed tick " + std::to_string(besttime) + " time " +
-                       std::to_string(besttime) + " stored " + std::to_string(besttime) +
-                       " ok\n");
+        std::string command = "cd '" + dir.path.string() + "' && '" MORVANE_TOOLDIR
+                              "/morvane-replay' --solutions '" + saved +
+                              "' loop.dat >out.txt 2>err.txt";
+        int status = std::system(command.c_str());
+        std::ifstream in(dir.file("out.txt"));
+        std::string out((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ruleset << ": " << out;
+        EXPECT_NE(out.find("completed"), std::string::npos) << ruleset << ": " << out;
+        EXPECT_NE(out.find(" stored " + std::to_string(besttime) + " ok\n"), std::string::npos)
+            << ruleset << ": " << out;
+        mv::shutdowngamestate();
+        mv::freeseriesdata(&context.levelset);
+        std::filesystem::remove(saved);
+        context = {};
+    }
 }
 
 TEST_F(PlayLoop, ALostLevelShowsOopsAndRestartsWithoutTheSelectScreen)
