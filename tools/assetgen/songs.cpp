@@ -59,6 +59,20 @@ sample pluck(const std::string& name, int cycle, int basenote, size_t length, do
     std::vector<double> line(static_cast<size_t>(cycle));
     for (double& v : line)
         v = r.noise();
+    // a softened pluck: smoothing the excitation keeps the attack from
+    // sounding like a click
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<double> smooth(line.size());
+        for (size_t k = 0; k < line.size(); ++k)
+            smooth[k] = 0.25 * line[(k + line.size() - 1) % line.size()] + 0.5 * line[k] +
+                        0.25 * line[(k + 1) % line.size()];
+        line = smooth;
+    }
+    double mean = 0;
+    for (double v : line)
+        mean += v / static_cast<double>(line.size());
+    for (double& v : line)
+        v -= mean;
     wave w(length);
     for (size_t i = 0; i < length; ++i) {
         size_t k = i % line.size();
@@ -88,6 +102,26 @@ sample bell(const std::string& name, int volume)
     }
     normalise(w, 0.95);
     declick(w, 32);
+    sample s;
+    s.name = name;
+    s.data = bytes(w);
+    s.volume = volume;
+    return s;
+}
+
+// A soft chord voice: swells in, then fades over a bar, so a chord change
+// never cuts a loud note.
+sample pad(const std::string& name, int volume)
+{
+    const int cycle = 32;
+    wave w(24000);
+    for (size_t i = 0; i < w.size(); ++i) {
+        double p = static_cast<double>(i) / cycle, t = static_cast<double>(i) / S3MRATE;
+        double env = std::min(1.0, t / 0.12) * std::exp(-t * 1.4);
+        w[i] = env * (std::sin(2 * M_PI * p) + 0.25 * std::sin(2 * M_PI * 2 * p) + 0.1 * std::sin(2 * M_PI * 3 * p));
+    }
+    normalise(w, 0.95);
+    declick(w, 256);
     sample s;
     s.name = name;
     s.data = bytes(w);
@@ -134,13 +168,13 @@ std::vector<sample> instruments(bool withpad)
     std::vector<sample> v;
     v.push_back(loopedtone("lead", 32, 60, 12, 8, {1, 0.5, 0.33, 0.2, 0.12, 0.06}, {0, 0.4, 0.3, 0.3, 0.2, 0.2, 0.1},
                            44));
-    v.push_back(pluck("pluck", 32, 60, 7000, 0.996, 7, 40));
-    v.push_back(pluck("bass", 64, 48, 9000, 0.998, 11, 56));
+    v.push_back(pluck("pluck", 32, 60, 7000, 0.99, 7, 40));
+    v.push_back(pluck("bass", 128, 36, 16000, 0.994, 11, 56));
     v.push_back(drum("kick", 0, 60));
     v.push_back(drum("snare", 1, 40));
     v.push_back(drum("hat", 2, 22));
     if (withpad) {
-        v.push_back(loopedtone("pad", 32, 60, 24, 16, {1, 0.25, 0.12, 0.05}, {0.3, 0.2}, 20));
+        v.push_back(pad("pad", 20));
         v.push_back(bell("bell", 46));
     }
     return v;
