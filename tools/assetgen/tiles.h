@@ -28,6 +28,7 @@ image hintbutton();
 image button(rgb dark, rgb mid, rgb light);
 cels teleport();
 image wall();
+image raisedblock(rgb dark, rgb mid, rgb light, rgb top);
 image thinwall(bool north, bool west, bool south, bool east);
 image bluewall();
 image togglewall(bool closed);

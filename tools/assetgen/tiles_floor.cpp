@@ -329,21 +329,34 @@ cels teleport()
     return out;
 }
 
-image wall()
+// A block seen a little from the front: a lit top face and a darker front
+// face below it, with the seams of its stones.
+image raisedblock(rgb dark, rgb mid, rgb light, rgb top)
 {
-    image t(T, T, G2);
-    bevel(t, 0, 0, T, T, G1, G2, G3);
-    t.hline(0, T - 1, 0, G4);
-    t.vline(0, 0, T - 1, G4);
+    image t(T, T, mid);
+    t.fill(0, 0, T, 18, mid);
+    t.hline(0, T - 1, 0, top);
+    t.vline(0, 0, 17, light);
+    t.hline(1, T - 1, 1, light);
+    t.vline(T - 1, 1, 17, dark);
+    t.fill(0, 18, T, 6, dark); // the front face
+    t.hline(0, T - 1, 18, INK);
     t.hline(0, T - 1, T - 1, INK);
-    t.vline(T - 1, 0, T - 1, INK);
-    // a few seams in the stone
-    t.hline(4, 11, 11, G1);
-    t.hline(12, 19, 16, G1);
-    t.hline(4, 11, 12, G3);
-    t.hline(12, 19, 17, G3);
+    for (int x : {7, 16})
+        t.vline(x, 19, 22, mid == G2 ? G1 : dark);
+    // a worn texture on the top face
+    const int marks[][2] = {{5, 5}, {14, 4}, {18, 10}, {8, 12}, {12, 8}, {3, 14}, {20, 15}};
+    for (auto& m : marks) {
+        t.set(m[0], m[1], light);
+        t.set(m[0] + 1, m[1] + 1, dark);
+    }
+    t.vline(7, 19, 22, INK);
+    t.vline(16, 19, 22, INK);
+    t.hline(0, 7, 20, dark);
     return t;
 }
+
+image wall() { return raisedblock(G1, G2, G3, G4); }
 
 image thinwall(bool north, bool west, bool south, bool east)
 {
@@ -369,27 +382,14 @@ image thinwall(bool north, bool west, bool south, bool east)
     return t;
 }
 
-image bluewall()
-{
-    image t(T, T, B1);
-    bevel(t, 0, 0, T, T, B0, B1, B2);
-    t.hline(0, T - 1, T - 1, INK);
-    t.vline(T - 1, 0, T - 1, INK);
-    t.hline(0, T - 1, 0, C2);
-    t.vline(0, 0, T - 1, C2);
-    t.hline(4, 11, 11, B0);
-    t.hline(12, 19, 16, B0);
-    return t;
-}
+image bluewall() { return raisedblock(B0, B1, B2, C2); }
 
 image togglewall(bool closed)
 {
     image t = floor();
     if (closed) {
-        bevel(t, 0, 0, T, T, N0, N1, N2);
-        t.hline(0, T - 1, T - 1, INK);
-        t.vline(T - 1, 0, T - 1, INK);
-        t.frame(5, 5, 14, 14, N0);
+        t = raisedblock(N0, N1, N2, Y2);
+        t.frame(5, 4, 14, 11, N0);
     } else {
         for (int k = 0; k < T; ++k)
             if ((k / 3) % 2 == 0) {
