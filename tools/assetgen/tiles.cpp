@@ -5,6 +5,7 @@
 #include "assetgen.h"
 #include "tiles.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace assetgen {
@@ -89,9 +90,12 @@ std::vector<picture> pictures()
     transp(block());
     for (int k = 0; k < 9; ++k)
         creature4([k](int d) { return creature(k, d); });
-    p.push_back({splash(), true});
-    p.push_back({bombexplosion(), true});
-    p.push_back({explosion(), true});
+    // The game counts an animation's frame down from 11 to 0 and shows cel
+    // `frame`, so the file holds the last picture first.
+    for (cels anim : {splash(), bombexplosion(), explosion()}) {
+        std::reverse(anim.begin(), anim.end());
+        p.push_back({std::move(anim), true});
+    }
     if (p.size() != 75)
         throw std::runtime_error("tile set has " + std::to_string(p.size()) + " pictures, not 75");
     return p;
