@@ -54,9 +54,23 @@ wave seq(const std::vector<std::pair<double, wave>>& parts)
     return w;
 }
 
-wave finish(wave w, double peak = 0.8)
+// Evens out loudness: the peak given, but no louder on average than the rest.
+void level(wave& w, double peak)
 {
     normalise(w, peak);
+    double sum = 0;
+    for (double v : w)
+        sum += v * v;
+    double rms = std::sqrt(sum / static_cast<double>(w.size()));
+    const double most = 0.24;
+    if (rms > most)
+        for (double& v : w)
+            v *= most / rms;
+}
+
+wave finish(wave w, double peak = 0.8)
+{
+    level(w, peak);
     declick(w, 48);
     return w;
 }
@@ -253,7 +267,7 @@ void event(wave& loop, const wave& e, size_t at, double gain)
 
 wave closeloop(wave w)
 {
-    normalise(w, 0.6);
+    level(w, 0.6);
     size_t best = 0;
     double bestv = 2;
     for (size_t i = 0; i < P; ++i) {

@@ -86,7 +86,7 @@ image lumo(int dir, bool pushing)
     // body: the yellow suit
     l.ellipse(12, 15.5, 5.5, 4.5, Y1);
     if (view == 0)
-        l.fill(9, 13, 6, 5, W1); // backpack
+        l.fill(11, 12, 2, 7, Y0); // the suit's back seam
     // hands
     if (pushing) {
         if (view == 2) {
@@ -170,7 +170,6 @@ image ball()
 {
     image l(T, T);
     l.disc(12, 12, 8.5, PINK);
-    l.ellipse(12, 13, 8.5, 2, R2);
     return l;
 }
 
@@ -209,9 +208,9 @@ image bug()
 image paramecium()
 {
     image l(T, T);
-    l.ellipse(12, 12, 5.5, 10, W2);
-    l.ellipse(12, 13, 2.5, 3.5, W1);
-    l.ellipse(12, 4, 2, 1.2, W1); // the mouth groove at the front
+    l.ellipse(12, 12, 6.5, 10.5, W2);
+    l.ellipse(11.5, 13, 3, 4, W1);
+    l.ellipse(12, 3.5, 2.5, 1.5, W1); // the mouth groove at the front
     return l;
 }
 
@@ -253,11 +252,10 @@ image details(int kind)
     image d(T, T);
     switch (kind) {
     case 1: // ball: eyes looking ahead
-        d.fill(8, 6, 2, 3, INK);
-        d.fill(14, 6, 2, 3, INK);
-        d.set(8, 6, WHITE);
-        d.set(14, 6, WHITE);
-        d.set(9, 15, PINK);
+        d.fill(7, 5, 4, 4, WHITE);
+        d.fill(13, 5, 4, 4, WHITE);
+        d.fill(8, 5, 2, 2, INK);
+        d.fill(14, 5, 2, 2, INK);
         break;
     case 3: // fireball: a bright core
         d.set(11, 7, WHITE);
@@ -272,12 +270,15 @@ image details(int kind)
         d.set(10, 5, Y2);
         d.set(14, 5, Y2);
         break;
-    case 5: // paramecium: cilia
-        for (int y = 4; y < 21; y += 3) {
-            d.set(5, y, W0);
-            d.set(18, y, W0);
+    case 5: // paramecium: cilia beating along its sides
+        for (int y = 5; y < 20; y += 3) {
+            d.set(3, y, INK);
+            d.set(2, y + 1, INK);
+            d.set(20, y, INK);
+            d.set(21, y + 1, INK);
         }
         d.set(11, 12, Y2);
+        d.set(12, 12, Y2);
         break;
     case 6: // teeth: the fangs and the eyes behind them
         for (int k = 0; k < 4; ++k) {
