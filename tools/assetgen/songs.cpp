@@ -24,6 +24,36 @@ std::vector<int8_t> bytes(const wave& w)
     return out;
 }
 
+// A one-shot sample (no loop) from a wave: scaled to nearly full range, with
+// fades of `fade` samples at its ends.
+sample oneshot(const std::string& name, wave w, int basenote, int volume, int fade)
+{
+    normalise(w, 0.95);
+    declick(w, fade);
+    sample s;
+    s.name = name;
+    s.data = bytes(w);
+    s.basenote = basenote;
+    s.volume = volume;
+    return s;
+}
+
+// A tone of harmonic partials {amplitude, decay per second} on a cycle of
+// 32 samples at `rate`, swelling in over `attack` seconds.
+sample partials(const std::string& name, size_t length, double rate, double attack,
+                const std::vector<std::pair<double, double>>& parts, int volume, int fade)
+{
+    const int cycle = 32;
+    wave w(length);
+    for (size_t i = 0; i < w.size(); ++i) {
+        double p = static_cast<double>(i) / cycle, t = static_cast<double>(i) / rate;
+        double env = attack > 0 ? std::min(1.0, t / attack) : 1.0;
+        for (size_t h = 0; h < parts.size(); ++h)
+            w[i] += env * parts[h].first * std::sin(2 * M_PI * (h + 1) * p) * std::exp(-t * parts[h].second);
+    }
+    return oneshot(name, w, 60, volume, fade);
+}
+
 // A looped tone: an attack of `attack` cycles (brighter, fading into the
 // sustain) then `loop` cycles of the sustain waveform, all of `cycle` samples.
 sample loopedtone(const std::string& name, int cycle, int basenote, int attack, int loop,
@@ -81,52 +111,19 @@ sample pluck(const std::string& name, int cycle, int basenote, size_t length, do
         line[k] = damping * 0.5 * (line[k] + next);
     }
     lowpass(w, 0.7);
-    normalise(w, 0.95);
-    declick(w, 64);
-    sample s;
-    s.name = name;
-    s.data = bytes(w);
-    s.basenote = basenote;
-    s.volume = volume;
-    return s;
+    return oneshot(name, w, basenote, volume, 64);
 }
 
 sample bell(const std::string& name, int volume)
 {
-    const int cycle = 32;
-    wave w(8000);
-    for (size_t i = 0; i < w.size(); ++i) {
-        double p = static_cast<double>(i) / cycle, t = static_cast<double>(i) / MODRATE;
-        w[i] = std::sin(2 * M_PI * p) * std::exp(-t * 2.2) + 0.4 * std::sin(2 * M_PI * 2 * p) * std::exp(-t * 5) +
-               0.25 * std::sin(2 * M_PI * 3 * p) * std::exp(-t * 9) + 0.15 * std::sin(2 * M_PI * 4 * p) * std::exp(-t * 14);
-    }
-    normalise(w, 0.95);
-    declick(w, 32);
-    sample s;
-    s.name = name;
-    s.data = bytes(w);
-    s.volume = volume;
-    return s;
+    return partials(name, 8000, MODRATE, 0, {{1, 2.2}, {0.4, 5}, {0.25, 9}, {0.15, 14}}, volume, 32);
 }
 
 // A soft chord voice: swells in, then fades over a bar, so a chord change
 // never cuts a loud note.
 sample pad(const std::string& name, int volume)
 {
-    const int cycle = 32;
-    wave w(24000);
-    for (size_t i = 0; i < w.size(); ++i) {
-        double p = static_cast<double>(i) / cycle, t = static_cast<double>(i) / S3MRATE;
-        double env = std::min(1.0, t / 0.12) * std::exp(-t * 1.4);
-        w[i] = env * (std::sin(2 * M_PI * p) + 0.25 * std::sin(2 * M_PI * 2 * p) + 0.1 * std::sin(2 * M_PI * 3 * p));
-    }
-    normalise(w, 0.95);
-    declick(w, 256);
-    sample s;
-    s.name = name;
-    s.data = bytes(w);
-    s.volume = volume;
-    return s;
+    return partials(name, 24000, S3MRATE, 0.12, {{1, 1.4}, {0.25, 1.4}, {0.1, 1.4}}, volume, 256);
 }
 
 // Drums are recorded at twice the base rate and played an octave up.
@@ -151,14 +148,7 @@ sample drum(const std::string& name, int kind, int volume)
     }
     if (kind == 2)
         highpass(w, 0.6);
-    normalise(w, 0.95);
-    declick(w, 8);
-    sample s;
-    s.name = name;
-    s.data = bytes(w);
-    s.basenote = 60;
-    s.volume = volume;
-    return s;
+    return oneshot(name, w, 60, volume, 8);
 }
 
 enum { LEAD = 1, ARP, BASS, KICK, SNARE, HAT, PAD, BELL };

@@ -11,6 +11,15 @@ constexpr int T = 24; // tile width and height
 
 using cels = std::vector<image>;
 
+// The n pictures draw(0) .. draw(n - 1) of a sequence.
+template <class F> cels sequence(int n, F draw)
+{
+    cels out;
+    for (int f = 0; f < n; ++f)
+        out.push_back(draw(f));
+    return out;
+}
+
 // Floors, walls and objects (opaque, over their own floor).
 image floor();
 cels forcefloor(int dir); // 0 north, 1 west, 2 south, 3 east

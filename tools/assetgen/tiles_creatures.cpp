@@ -379,8 +379,7 @@ image lumoinexit() { return over(exitcels()[0], lumo(2, false)); }
 
 cels splash()
 {
-    cels out;
-    for (int f = 0; f < 12; ++f) {
+    return sequence(12, [&](int f) {
         image l(T, T);
         double r = 2 + f * 0.8;
         int drops = 10;
@@ -393,15 +392,13 @@ cels splash()
         if (f < 5)
             l.ellipse(12, 13, 4 - f * 0.6, 3 - f * 0.4, B2);
         l.outline(B0);
-        out.push_back(l);
-    }
-    return out;
+        return l;
+    });
 }
 
 cels bombexplosion()
 {
-    cels out;
-    for (int f = 0; f < 12; ++f) {
+    return sequence(12, [&](int f) {
         image l(T, T);
         if (f < 5) {
             double r = 3 + f * 1.8;
@@ -417,15 +414,13 @@ cels bombexplosion()
             l.disc(12, 12, r * 0.5, f < 8 ? O1 : G3);
         }
         l.outline(INK);
-        out.push_back(l);
-    }
-    return out;
+        return l;
+    });
 }
 
 cels explosion()
 {
-    cels out;
-    for (int f = 0; f < 12; ++f) {
+    return sequence(12, [&](int f) {
         image l(T, T);
         double r = 2 + f * 0.9;
         for (int k = 0; k < 8; ++k) {
@@ -439,9 +434,8 @@ cels explosion()
         else
             l.disc(12, 12, 2, G3);
         l.outline(f < 6 ? R1 : G1);
-        out.push_back(l);
-    }
-    return out;
+        return l;
+    });
 }
 
 } // namespace assetgen::tiles

@@ -55,8 +55,7 @@ image floor()
 
 cels forcefloor(int dir)
 {
-    cels out;
-    for (int f = 0; f < 12; ++f) {
+    return sequence(12, [&](int f) {
         image t(T, T, G1);
         for (int y = 0; y < T; ++y)
             for (int x = 0; x < T; ++x) {
@@ -73,15 +72,13 @@ cels forcefloor(int dir)
             }
         t.vline(0, 0, T - 1, Y0);
         t.vline(T - 1, 0, T - 1, INK);
-        out.push_back(t.rotated(dir));
-    }
-    return out;
+        return t.rotated(dir);
+    });
 }
 
 cels forcefloorrandom()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         image t(T, T, G1);
         t.frame(0, 0, T, T, Y0);
         for (int arm = 0; arm < 4; ++arm) {
@@ -91,9 +88,8 @@ cels forcefloorrandom()
             t.blit(a.rotated(arm), 0, 0);
         }
         t.disc(12, 12, 2.5, O2);
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
 image ice()
@@ -168,8 +164,7 @@ image dirt()
 
 cels water()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         double ph = (f / 2) / 8.0;
         image t(T, T, B1);
         for (int y = 0; y < T; ++y)
@@ -183,15 +178,13 @@ cels water()
                 else if (w < -1.1)
                     t.set(x, y, B0);
             }
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
 cels fire()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         double ph = (f / 2) / 8.0;
         image t(T, T, R0);
         for (int x = 0; x < T; ++x) {
@@ -214,9 +207,8 @@ cels fire()
         int ex = (f * 7) % T, ey = 9 - (f / 2);
         t.set(ex, ey, O2);
         t.set((ex + 12) % T, ey + 3, Y1);
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
 image bomb()
@@ -308,8 +300,7 @@ image button(rgb dark, rgb mid, rgb light)
 
 cels teleport()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         image t = floor();
         bevel(t, 1, 1, 22, 22, G1, G2, G3);
         for (int y = 3; y < 21; ++y)
@@ -324,9 +315,8 @@ cels teleport()
                     c = WHITE;
                 t.set(x, y, c);
             }
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
 // A block seen a little from the front: a lit top face and a darker front
@@ -464,8 +454,7 @@ image socket()
 
 cels exitcels()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         image t = floor();
         bevel(t, 0, 0, T, T, G1, G2, G4, 2);
         for (int y = 2; y < 22; ++y)
@@ -482,9 +471,8 @@ cels exitcels()
                     c = WHITE;
                 t.set(x, y, c);
             }
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
 image iczaza()
