@@ -124,18 +124,43 @@ TEST(AssetGenerator, TwoRunsWriteTheSameBytes)
     }
 }
 
-TEST(AssetGenerator, MissingFontStopsWithOneLineAndLeavesNoFolder)
+// A PC Screen Font version 2 header for `count` glyphs of 8x8, without a
+// glyph table, followed by `glyphbytes` bytes of glyphs.
+std::string psf2(uint32_t count, size_t glyphbytes)
 {
-    testdir dir;
-    fs::create_directories(dir.path / "nofonts");
-    int status = rungen("--fonts " + quoted(dir.path / "nofonts") + " " + quoted(dir.path / "out"), dir.file("err"));
-    EXPECT_EQ(status, 1);
-    std::string err = slurp(dir.file("err"));
-    EXPECT_EQ(err.rfind("morvane-assetgen: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("spleen"), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists(dir.path / "out"));
-    EXPECT_FALSE(fs::exists(dir.path / "out.partial"));
+    std::string b;
+    for (uint32_t v : {0x864ab572u, 0u, 32u, 0u, count, 8u, 8u, 8u})
+        for (int i = 0; i < 4; ++i)
+            b += static_cast<char>(v >> (8 * i));
+    return b + std::string(glyphbytes, '\x18');
+}
+
+TEST(AssetGenerator, BadFontStopsWithOneLineAndLeavesNoFolder)
+{
+    struct Case {
+        const char* name;
+        std::string bytes; // the first font file; none when empty
+        const char* message;
+    } cases[] = {
+        {"missing", "", "cannot open font file"},
+        {"not a font", "hello, world", "not a console font"},
+        {"cut short", psf2(256, 100), "damaged console font"},
+        {"too few glyphs", psf2(16, 16 * 8), "console font has no glyph for '!'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdir dir;
+        fs::create_directories(dir.path / "fonts");
+        std::string font = (dir.path / "fonts" / "spleen-5x8.psfu.gz").string();
+        if (!c.bytes.empty())
+            std::ofstream(font, std::ios::binary) << c.bytes;
+        int status = rungen("--fonts " + quoted(dir.path / "fonts") + " " + quoted(dir.path / "out"), dir.file("err"));
+        EXPECT_EQ(status, 1);
+        std::string err = slurp(dir.file("err"));
+        EXPECT_EQ(err, "morvane-assetgen: " + font + ": " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(dir.path / "out"));
+        EXPECT_FALSE(fs::exists(dir.path / "out.partial"));
+    }
 }
 
 // The resource file names the tile set and every sound in the common

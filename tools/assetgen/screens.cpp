@@ -112,7 +112,7 @@ image infobg()
 image hintbg()
 {
     image img(W, H, MAGENTA);
-    panel(img, 4, 4, 312, 232, G1, Y1, Y0);
+    panel(img, 4, 4, 312, 232, INK, Y1, Y0);
     return img;
 }
 
