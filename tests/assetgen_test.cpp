@@ -1,5 +1,9 @@
 // The asset generator: the same bytes on every run, and files in the forms
 // the game's loaders read (tile set layout, font strips, WAV, MOD, S3M, rc).
+#include "oshw.h"
+#include "res.h"
+#include "settings.h"
+#include "state.h"
 #include "testdir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +14,9 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <cstring>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace fs = std::filesystem;
@@ -267,6 +273,53 @@ TEST_F(Assets, SoundsAreMono16BitAndLoopsCloseAtZero)
             EXPECT_LT(std::abs(s(n - 1)), 200);
         }
     }
+}
+
+// The game's resource reader takes the shipped rc without a warning, and
+// every ruleset finds every sound and the tile set in res/.
+std::vector<std::string> loads;
+int recordtiles(const char* path, int)
+{
+    loads.push_back(path);
+    return access(path, R_OK) == 0;
+}
+void freenothing() {}
+int recordsfx(int, const char* path)
+{
+    loads.push_back(path);
+    return access(path, R_OK) == 0;
+}
+void freesfxnothing(int) {}
+int audioon(int) { return 1; }
+
+TEST_F(Assets, GameResourceReaderLoadsEverythingForBothRulesets)
+{
+    std::string res = (out / "res").string();
+    mv::resdir = strdup(res.c_str());
+    testdir save;
+    mv::savedir = strdup(save.path.c_str());
+    mv::reshooks = {recordtiles, freenothing, recordsfx, freesfxnothing, audioon, nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::initresources(), 1);
+    for (int ruleset : {mv::Ruleset_MS, mv::Ruleset_Lynx}) {
+        loads.clear();
+        EXPECT_EQ(mv::loadgameresources(ruleset), 1);
+        size_t sounds = 0;
+        for (const std::string& path : loads)
+            if (path.ends_with(".wav")) {
+                ++sounds;
+                EXPECT_EQ(access(path.c_str(), R_OK), 0) << path;
+            }
+        EXPECT_EQ(sounds, 26u) << ruleset;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_STREQ(mv::getresource(mv::Ruleset_MS, mv::RES_SOUNDS + int(mv::SND_SPLASH)), "splash.wav");
+    EXPECT_STREQ(mv::getresource(mv::Ruleset_Lynx, mv::RES_SOUNDS + int(mv::SND_SPLASH)), "splash-lynx.wav");
+    mv::freeallresources();
+    mv::reshooks = {};
+    std::free(mv::resdir);
+    std::free(mv::savedir);
+    mv::resdir = mv::savedir = nullptr;
 }
 
 // Each song's order list runs past the position at which the game counts the
