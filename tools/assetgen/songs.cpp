@@ -153,11 +153,26 @@ sample drum(const std::string& name, int kind, int volume)
 
 enum { LEAD = 1, ARP, BASS, KICK, SNARE, HAT, PAD, BELL };
 
-std::vector<sample> instruments(bool withpad)
+// Lead voices: 0 a round reed, 1 a soft flute (almost only odd harmonics,
+// weak), 2 a bright brass-like saw.
+sample lead(int timbre)
+{
+    switch (timbre) {
+    case 1:
+        return loopedtone("flute", 32, 60, 16, 8, {1, 0.08, 0.12, 0.02, 0.04}, {0.2, 0.3, 0.2}, 48);
+    case 2:
+        return loopedtone("brass", 32, 60, 8, 8, {1, 0.5, 0.33, 0.25, 0.2, 0.16, 0.14, 0.12, 0.1},
+                          {0, 0.3, 0.3, 0.3, 0.2}, 40);
+    default:
+        return loopedtone("reed", 32, 60, 12, 8, {1, 0.5, 0.33, 0.2, 0.12, 0.06}, {0, 0.4, 0.3, 0.3, 0.2, 0.2, 0.1},
+                          44);
+    }
+}
+
+std::vector<sample> instruments(bool withpad, int timbre)
 {
     std::vector<sample> v;
-    v.push_back(loopedtone("lead", 32, 60, 12, 8, {1, 0.5, 0.33, 0.2, 0.12, 0.06}, {0, 0.4, 0.3, 0.3, 0.2, 0.2, 0.1},
-                           44));
+    v.push_back(lead(timbre));
     v.push_back(pluck("pluck", 32, 60, 7000, 0.99, 7, 40));
     v.push_back(pluck("bass", 128, 36, 16000, 0.994, 11, 56));
     v.push_back(drum("kick", 0, 60));
@@ -186,6 +201,7 @@ struct songspec {
     int speed, tempo;
     uint32_t seed;
     int bassstyle;   // 0 half notes, 1 root-fifth, 2 driving eighths, 3 walking
+    int timbre;      // the lead voice (see lead())
     int songlength;  // the position at which the game counts the song as ended
     std::vector<section> sections;
     std::vector<int> order;
@@ -395,7 +411,7 @@ song compose(const songspec& spec, bool s3m)
     s.channels = s3m ? 8 : 4;
     s.speed = spec.speed;
     s.tempo = spec.tempo;
-    s.samples = instruments(s3m);
+    s.samples = instruments(s3m, spec.timbre);
     for (size_t i = 0; i < spec.sections.size(); ++i) {
         const section& sec = spec.sections[i];
         pattern p(s.channels);
@@ -418,7 +434,7 @@ song compose(const songspec& spec, bool s3m)
 
 // Degrees: 0 I, 1 ii, 2 iii, 3 IV, 4 V, 5 vi, 6 vii.
 const std::vector<songspec> songs = {
-    {"Morvane2X menu", "menu.s3m", 60, false, 6, 100, 1, 0, 10,
+    {"Morvane2X menu", "menu.s3m", 60, false, 6, 100, 1, 0, 1, 10,
      {{{0, 5, 3, 4}, 0, 0, true},
       {{0, 5, 3, 4}, 1, 1, true},
       {{0, 5, 1, 4}, 1, 1, true},
@@ -426,13 +442,13 @@ const std::vector<songspec> songs = {
       {{5, 3, 0, 4}, 1, 2, true},
       {{3, 4, 0, 0}, 2, 1, true}},
      {0, 1, 2, 3, 1, 4, 3, 2, 5, 0, 0}},
-    {"Morvane2X game 1", "game1.mod", 55, false, 5, 125, 2, 1, 12,
+    {"Morvane2X game 1", "game1.mod", 55, false, 5, 125, 2, 1, 0, 12,
      {{{0, 3, 0, 4}, 0, 1, true},
       {{0, 4, 5, 3}, 1, 2, true},
       {{3, 4, 0, 5}, 1, 2, false},
       {{1, 4, 0, 0}, 1, 2, true}},
      {0, 1, 1, 2, 1, 3, 2, 2, 1, 3, 0, 1, 0}},
-    {"Morvane2X game 2", "game2.mod", 57, true, 6, 112, 3, 3, 22,
+    {"Morvane2X game 2", "game2.mod", 57, true, 6, 112, 3, 3, 1, 22,
      {{{0, 5, 2, 6}, 0, 0, true},
       {{0, 5, 2, 6}, 2, 1, true},
       {{3, 0, 4, 0}, 1, 1, true},
@@ -440,14 +456,14 @@ const std::vector<songspec> songs = {
       {{3, 6, 2, 4}, 1, 2, false},
       {{0, 3, 4, 4}, 2, 1, true}},
      {0, 1, 1, 2, 3, 2, 4, 5, 0, 1, 2, 3, 4, 4, 2, 3, 5, 1, 2, 3, 5, 0, 0}},
-    {"Morvane2X game 3", "game3.mod", 53, false, 4, 125, 4, 1, 19,
+    {"Morvane2X game 3", "game3.mod", 53, false, 4, 125, 4, 1, 0, 19,
      {{{0, 3, 4, 0}, 0, 1, true},
       {{0, 3, 4, 0}, 1, 2, true},
       {{5, 1, 4, 0}, 1, 2, true},
       {{3, 0, 1, 4}, 1, 2, false},
       {{0, 5, 3, 4}, 2, 1, true}},
      {0, 1, 2, 1, 3, 2, 4, 1, 2, 3, 3, 1, 2, 4, 0, 1, 3, 2, 4, 0}},
-    {"Morvane2X game 4", "game4.mod", 62, true, 5, 135, 5, 2, 23,
+    {"Morvane2X game 4", "game4.mod", 62, true, 5, 135, 5, 2, 2, 23,
      {{{0, 6, 5, 4}, 0, 2, true},
       {{0, 6, 5, 4}, 1, 2, true},
       {{0, 3, 6, 2}, 1, 2, true},
