@@ -104,8 +104,8 @@ image playbg(const fontset& fonts)
 image infobg()
 {
     image img(W, H, MAGENTA);
-    panel(img, 4, 4, 312, 148, B0, B2, B1);
-    panel(img, 4, 156, 312, 80, B0, B2, B1);
+    panel(img, 4, 4, 312, 148, INK, B2, B1);
+    panel(img, 4, 156, 312, 80, INK, B2, B1);
     return img;
 }
 
