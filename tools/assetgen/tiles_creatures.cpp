@@ -237,11 +237,14 @@ image blob()
 image walker()
 {
     image l(T, T);
-    l.fill(4, 5, 4, 5, G1);   // legs
-    l.fill(16, 5, 4, 5, G1);
-    l.fill(4, 15, 4, 5, G1);
-    l.fill(16, 15, 4, 5, G1);
-    l.disc(12, 12.5, 7, C1);
+    // four long legs ending in feet, splayed out from a round body
+    const double feet[4][2] = {{4, 4.5}, {20, 4.5}, {4, 19.5}, {20, 19.5}};
+    for (auto& f : feet) {
+        l.line(12, 12, static_cast<int>(f[0]), static_cast<int>(f[1]), G2);
+        l.line(12, 13, static_cast<int>(f[0]), static_cast<int>(f[1]) + 1, G2);
+        l.disc(f[0], f[1], 2.2, G3);
+    }
+    l.disc(12, 12.5, 6.5, C1);
     return l;
 }
 
