@@ -34,7 +34,7 @@ SDL_Surface* rawsurface(const uint8_t* data, size_t size)
         return nullptr;
     data += 3, size -= 3;
     size_t rowbytes = size_t(s->w) * s->format->BytesPerPixel;
-    for (int y = 0; y < s->h && size; ++y) {
+    for (int y = 0; y < s->h && size && rowbytes; ++y) {
         size_t n = rowbytes < size ? rowbytes : size;
         std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, data, n);
         data += n, size -= n;

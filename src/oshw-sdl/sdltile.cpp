@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace mv {
@@ -51,6 +52,10 @@ struct tileidentry {
 // layouts put a tile's picture where the level file's code for the tile
 // would be (column code / 16, row code % 16), and its transparent picture,
 // if it has one, three columns further right.
+struct idcode {
+    int id, code;
+};
+
 constexpr std::array<tileidentry, 128> maketileidmap()
 {
     std::array<tileidentry, 128> map{};
@@ -60,9 +65,7 @@ constexpr std::array<tileidentry, 128> maketileidmap()
         map[n++] = {id, x, y, int8_t(transp ? x + 3 : -1), int8_t(transp ? y : -1), layout};
     };
     add(Empty, LAYOUT_SINGLE, 0x00);
-    constexpr struct {
-        int id, code;
-    } floors[] = {
+    constexpr idcode floors[] = {
         {ForceFloor_North, 0x12}, {ForceFloor_West, 0x14}, {ForceFloor_South, 0x0D},
         {ForceFloor_East, 0x13}, {ForceFloor_Random, 0x32}, {Ice, 0x0C},
         {IceCorner_SouthEast, 0x1C}, {IceCorner_SouthWest, 0x1D}, {IceCorner_NorthEast, 0x1B},
@@ -78,27 +81,21 @@ constexpr std::array<tileidentry, 128> maketileidmap()
     add(AppearingWall, LAYOUT_NONE, 0x2C);
     add(BlueWall_Real, LAYOUT_OPAQUE, 0x1F);
     add(BlueWall_Fake, LAYOUT_NONE, 0x1E);
-    constexpr struct {
-        int id, code;
-    } walls[] = {
+    constexpr idcode walls[] = {
         {ToggleWall_Open, 0x26}, {ToggleWall_Closed, 0x25}, {PopupWall, 0x2E},
         {CloneMachine, 0x31}, {Door_Red, 0x17}, {Door_Blue, 0x16}, {Door_Yellow, 0x19},
         {Door_Green, 0x18}, {Socket, 0x22}, {Exit, 0x15}, {ICZiza, 0x02},
     };
     for (auto [id, code] : walls)
         add(id, LAYOUT_OPAQUE, code);
-    constexpr struct {
-        int id, code;
-    } items[] = {
+    constexpr idcode items[] = {
         {Key_Red, 0x65}, {Key_Blue, 0x64}, {Key_Yellow, 0x67}, {Key_Green, 0x66},
         {Boots_Ice, 0x6A}, {Boots_Force, 0x6B}, {Boots_Fire, 0x69}, {Boots_Water, 0x68},
     };
     for (auto [id, code] : items)
         add(id, LAYOUT_TRANSP, code, true);
     add(Block_Static, LAYOUT_NONE, 0x0A);
-    constexpr struct {
-        int id, code;
-    } singles[] = {
+    constexpr idcode singles[] = {
         {ImageTile_3B, 0x3A}, {ImageTile_3C, 0x3B}, {Lumo_Burned, 0x34},
         {ImageTile_39, 0x35}, {ImageTile_3A, 0x39}, {Lumo_Drowned, 0x33},
     };
@@ -107,9 +104,7 @@ constexpr std::array<tileidentry, 128> maketileidmap()
     add(ImageTile_3D, LAYOUT_NONE, 0x20);
     for (int d = 0; d < 4; ++d)
         add(Lumo_Swimming + d, LAYOUT_SINGLE, 0x3C + d);
-    constexpr struct {
-        int id, code;
-    } creatures[] = {
+    constexpr idcode creatures[] = {
         {Lumo, 0x6C}, {Lumo_Pushing, 0x6C}, {Block, 0x0E}, {Tank, 0x4C}, {Ball, 0x48},
         {Glider, 0x50}, {Fireball, 0x44}, {Bug, 0x40}, {Paramecium, 0x60}, {Teeth, 0x54},
         {Blob, 0x5C}, {Walker, 0x58},
@@ -163,9 +158,11 @@ void putpixel(SDL_Surface* s, int x, int y, Uint32 v)
     case 1:
         *p = static_cast<Uint8>(v);
         break;
-    case 2:
-        *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(v);
+    case 2: {
+        Uint16 v16 = static_cast<Uint16>(v);
+        std::memcpy(p, &v16, 2);
         break;
+    }
     case 3: {
         Uint8 r, g, b;
         SDL_GetRGB(v, s->format, &r, &g, &b);
@@ -175,7 +172,7 @@ void putpixel(SDL_Surface* s, int x, int y, Uint32 v)
         break;
     }
     default:
-        *reinterpret_cast<Uint32*>(p) = v;
+        std::memcpy(p, &v, 4);
         break;
     }
 }
@@ -191,7 +188,7 @@ struct layoutreader {
     bool marker(int x, int y) const { return pixel(x, y) != separator; }
 
     // Copies the image's pixels at (sx, sy) onto the whole of pic, leaving
-    // out those of the separator colour.
+    // out those of the separator colour in the separator layout.
     void copypixels(SDL_Surface* pic, int sx, int sy) const
     {
         SDL_LockSurface(pic);
@@ -296,13 +293,12 @@ bool cutanimation(const layoutreader& rd, int t, const picture& pic)
 {
     tileimage& ti = tileptr[t];
     ti = {};
-    int count;
     if (pic.m == 2 || (pic.m == 3 && pic.n % 3)) {
         LOADWARN("off-center animation not permitted (%02X=%dx%d)", t, pic.n, pic.m);
         return false;
     }
     int size = pic.m == 3 ? 3 : 1;
-    count = pic.n / size;
+    int count = pic.n / size;
     // The cel arrays hold 16 pictures.
     if (count > maxcels) {
         LOADWARN("too many cels in tile sequence (%02X=%dx%d)", t, pic.n, pic.m);
