@@ -272,7 +272,7 @@ wave closeloop(wave w)
     double bestv = 2;
     for (size_t i = 0; i < P; ++i) {
         double prev = w[(i + P - 1) % P], cur = w[i];
-        if (prev < 0 && cur >= 0 && cur - 0 < bestv) {
+        if (prev < 0 && cur >= 0 && cur < bestv) {
             bestv = cur;
             best = i;
         }

@@ -108,7 +108,6 @@ image icecorner(bool south, bool east)
 {
     image t = ice();
     // the walled corner, with a rounded inner edge
-    double cx = east ? 23.5 : 0.5, cy = south ? 23.5 : 0.5;
     for (int y = 0; y < T; ++y)
         for (int x = 0; x < T; ++x) {
             bool inband = (south ? y >= 18 : y <= 5) || (east ? x >= 18 : x <= 5);
@@ -117,8 +116,6 @@ image icecorner(bool south, bool east)
             if (inband || incorner)
                 t.set(x, y, G3);
         }
-    (void)cx;
-    (void)cy;
     // edge shading of the wall part against the ice
     image s = t;
     for (int y = 0; y < T; ++y)
@@ -271,16 +268,12 @@ image hintbutton()
     image t = floor();
     bevel(t, 4, 4, 16, 16, B0, B1, B2);
     static const char* q[] = {" ### ", "#   #", "    #", "   # ", "  #  ", "  #  ", "     ", "  #  "};
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 5; ++x)
-            if (q[y][x] == '#') {
-                t.set(10 + x, 8 + y, Y2);
-                t.set(11 + x, 9 + y, B0);
-            }
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 5; ++x)
-            if (q[y][x] == '#')
-                t.set(10 + x, 8 + y, Y2);
+    // a shadow first, then the mark over it
+    for (int pass = 0; pass < 2; ++pass)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (q[y][x] == '#')
+                    t.set(10 + x + 1 - pass, 8 + y + 1 - pass, pass ? Y2 : B0);
     return t;
 }
 
