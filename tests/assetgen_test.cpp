@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <cstring>
 #include <sys/wait.h>
@@ -412,11 +413,14 @@ TEST_F(Assets, TileSetHoldsEveryPictureInTheSeparatorLayout)
             ASSERT_LT(x + n * w, p.w) << "missing picture " << i;
         }
         SCOPED_TRACE("picture " + std::to_string(i));
-        EXPECT_EQ(m, 1);
+        if (codes[i] == 4) {
+            // one picture a direction, or four-cel steps in two rows
+            EXPECT_TRUE((m == 1 && (n == 1 || n == 4)) || (m == 2 && (n == 1 || n == 8))) << n << "x" << m;
+        } else {
+            EXPECT_EQ(m, 1);
+        }
         if (codes[i] == 1) {
             EXPECT_EQ(n, 1);
-        } else if (codes[i] == 4) {
-            EXPECT_TRUE(n == 1 || n == 4) << n;
         } else if (codes[i] == 5) {
             EXPECT_LE(n, 12);
         }
@@ -472,6 +476,22 @@ TEST_F(Assets, FontStripsHaveAMarkerRunAroundEveryGlyph)
         }
         EXPECT_GT(bang, 0);
     }
+}
+
+// Everything is drawn from one small palette (plus the layout colours:
+// the tile set's separator and marker, magenta, and the fonts' black key).
+TEST_F(Assets, PicturesShareOneSmallPalette)
+{
+    std::set<uint32_t> all;
+    for (const auto& e : fs::directory_iterator(out / "res"))
+        if (e.path().extension() == ".png") {
+            picture p = readpng(slurp(e.path()));
+            all.insert(p.px.begin(), p.px.end());
+        }
+    all.erase(0xFF00FF);
+    all.erase(0x00FF00);
+    all.erase(0x000000);
+    EXPECT_LE(all.size(), 34u);
 }
 
 TEST_F(Assets, ScreensCoverWhatTheGameCopiesFromThem)

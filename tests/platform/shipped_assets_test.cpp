@@ -71,12 +71,15 @@ TEST_F(ShippedTiles, TileSetLoadsWithoutAWordAndShowsEveryTile)
         for (int bottom : {int(mv::Empty), int(mv::Ice)})
             for (int tick : {-1, 0, 7, 15})
                 EXPECT_NE(mv::_getcellimage(nullptr, id, bottom, tick), nullptr) << id;
+    // Every creature in every direction through the four frames of a step.
     for (int kind = mv::Lumo; kind <= mv::Lumo_Pushing; kind += 4)
-        for (int dir : {mv::NORTH, mv::WEST, mv::SOUTH, mv::EAST}) {
-            SDL_Rect r{24, 24, 0, 0};
-            EXPECT_NE(mv::_getcreatureimage(&r, kind, dir, 0, 0), nullptr) << kind;
-            EXPECT_EQ(r.w, 24);
-        }
+        for (int dir : {mv::NORTH, mv::WEST, mv::SOUTH, mv::EAST})
+            for (int frame = 0; frame < 4; ++frame) {
+                SDL_Rect r{24, 24, 0, 0};
+                EXPECT_NE(mv::_getcreatureimage(&r, kind, dir, 2 * frame, frame), nullptr) << kind;
+                EXPECT_EQ(r.w, 24);
+                EXPECT_EQ(r.h, 24);
+            }
     for (int anim : {mv::Splash, mv::BombExplosion, mv::Explosion})
         for (int frame = 0; frame < 12; ++frame) {
             SDL_Rect r{24, 24, 0, 0};

@@ -17,9 +17,12 @@ constexpr rgb SEPARATOR = MAGENTA; // also what the transparent pictures show wh
 constexpr rgb MARKER = 0x00FF00;
 constexpr int BANDTILES = 32; // pictures never straddle a band
 
+// A picture of n x m tiles; its cels row by row.
 struct picture {
     cels c;
     bool transparent;
+    int m = 1;
+    int n() const { return static_cast<int>(c.size()) / m; }
 };
 
 std::vector<picture> pictures()
@@ -79,17 +82,21 @@ std::vector<picture> pictures()
     single(lumodrowned());
     for (int d = 0; d < 4; ++d)
         single(lumoswimming(d));
-    auto creature4 = [&](auto draw) {
+    // Creatures: two rows of four-cel steps, north and west above, south
+    // and east below.
+    auto creature = [&](auto draw) {
         cels c;
-        for (int d = 0; d < 4; ++d)
-            c.push_back(draw(d));
-        p.push_back({std::move(c), true});
+        for (int row : {0, 2})
+            for (int d : {row, row + 1})
+                for (int f = 0; f < 4; ++f)
+                    c.push_back(draw(d, f));
+        p.push_back({std::move(c), true, 2});
     };
-    creature4([](int d) { return lumo(d, false); });
-    creature4([](int d) { return lumo(d, true); });
-    transp(block());
+    creature([](int d, int f) { return lumo(d, false, f); });
+    creature([](int d, int f) { return lumo(d, true, f); });
+    p.push_back({cels{block(), block()}, true, 2}); // the same block facing every way
     for (int k = 0; k < 9; ++k)
-        creature4([k](int d) { return creature(k, d); });
+        creature([k](int d, int f) { return tiles::creature(k, d, f); });
     // The game counts an animation's frame down from 11 to 0 and shows cel
     // `frame`, so the file holds the last picture first.
     for (cels anim : {splash(), bombexplosion(), explosion()}) {
@@ -106,28 +113,33 @@ std::vector<picture> pictures()
 void maketiles(const std::string& resdir)
 {
     std::vector<picture> pics = pictures();
-    // Pack into bands of at most BANDTILES tiles, in order.
+    // Pack into bands of at most BANDTILES tiles, in order; a band holds
+    // pictures of one height only.
     std::vector<std::vector<const picture*>> bands(1);
     int used = 0;
     for (const picture& p : pics) {
-        int n = static_cast<int>(p.c.size());
-        if (n > BANDTILES)
+        if (p.n() > BANDTILES)
             throw std::runtime_error("a picture is wider than a band");
-        if (used + n > BANDTILES) {
+        if (used + p.n() > BANDTILES || (!bands.back().empty() && bands.back()[0]->m != p.m)) {
             bands.emplace_back();
             used = 0;
         }
         bands.back().push_back(&p);
-        used += n;
+        used += p.n();
     }
-    int W = 1 + BANDTILES * T, H = static_cast<int>(bands.size()) * (T + 1) + 1;
+    int W = 1 + BANDTILES * T, H = 1;
+    for (const auto& band : bands)
+        H += band[0]->m * T + 1;
     image img(W, H, SEPARATOR);
-    for (size_t b = 0; b < bands.size(); ++b) {
-        int row = static_cast<int>(b) * (T + 1);
-        img.set(0, row + T + 1, MARKER); // closes this band
+    int row = 0;
+    for (const auto& band : bands) {
+        int m = band[0]->m;
+        img.set(0, row + m * T + 1, MARKER); // closes this band
         int x = 0;
-        for (const picture* p : bands[b]) {
-            for (const image& cel : p->c) {
+        for (const picture* p : band) {
+            for (size_t k = 0; k < p->c.size(); ++k) {
+                const image& cel = p->c[k];
+                int cx = x + static_cast<int>(k) % p->n() * T, cy = row + static_cast<int>(k) / p->n() * T;
                 if (cel.w != T || cel.h != T)
                     throw std::runtime_error("a tile picture is not 24 x 24");
                 for (int j = 0; j < T; ++j)
@@ -135,12 +147,13 @@ void maketiles(const std::string& resdir)
                         rgb c = cel.at(i, j);
                         if (c == CLEAR && !p->transparent)
                             throw std::runtime_error("an opaque tile picture has a hole");
-                        img.px[(row + 1 + j) * W + x + 1 + i] = c == CLEAR ? SEPARATOR : c;
+                        img.px[(cy + 1 + j) * W + cx + 1 + i] = c == CLEAR ? SEPARATOR : c;
                     }
-                x += T;
             }
+            x += p->n() * T;
             img.set(x, row, MARKER); // the picture's right end
         }
+        row += m * T + 1;
     }
     writepng(resdir + "/" + TILESET, img);
 }

@@ -52,15 +52,18 @@ image iczaza();
 image key(int colour);
 image boots(int kind); // 0 ice, 1 force, 2 fire, 3 water
 
-// The hero and the creatures, transparent; dir 0 north, 1 west, 2 south, 3 east.
-image lumo(int dir, bool pushing);
+// The hero and the creatures, transparent; dir 0 north, 1 west, 2 south, 3
+// east; frame 0 at rest, 1-3 the pictures of a step (the game shows frame 3
+// first as a creature leaves a cell, and 0 when it has arrived).
+image lumo(int dir, bool pushing, int frame = 0);
 image lumoswimming(int dir);   // opaque, over water
 image lumoburned(bool onfire); // opaque
 image lumodrowned();           // opaque
 image lumoinexit();            // opaque
 image block();
-image creature(int kind, int dir); // kinds in tile set order: tank, ball, glider, fireball, bug,
-                                   // paramecium, teeth, blob, walker
+// kinds in tile set order: tank, ball, glider, fireball, bug, paramecium,
+// teeth, blob, walker
+image creature(int kind, int dir, int frame = 0);
 cels splash();
 cels bombexplosion();
 cels explosion();
