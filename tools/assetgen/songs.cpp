@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace assetgen {
@@ -266,11 +267,13 @@ struct composer {
         return r[i];
     }
 
-    void melody(pattern& p, int ch, const section& sec, int sectionindex, int instr, int lo, int hi)
+    // A section's melody: a two-bar call, then an answer. The variant (a
+    // section heard again) keeps the call and answers it differently.
+    void melody(pattern& p, int ch, const section& sec, int sectionindex, int variant, int instr, int lo, int hi)
     {
         lcg r(spec.seed * 31u + static_cast<uint32_t>(sectionindex) * 977u);
         int a = static_cast<int>(r.next() % 8), b = static_cast<int>(r.next() % 8);
-        const char* bars[4] = {rhythm(a), rhythm(b), rhythm(a), "x-------x-------"};
+        const char* bars[4] = {rhythm(a), rhythm(b), rhythm(variant ? (a + 3) % 8 : a), "x-------x-------"};
         if (sec.melody == 2) {
             bars[0] = "x-------x---x---";
             bars[1] = "x-----------x---";
@@ -280,6 +283,8 @@ struct composer {
         int note = nearestchordtone(sec.chords[0], (lo + hi) / 2 + static_cast<int>(r.next() % 5) - 2, lo, hi);
         for (int bar = 0; bar < 4; ++bar) {
             int d = sec.chords[bar];
+            if (bar == 2 && variant)
+                r = lcg(spec.seed * 31u + static_cast<uint32_t>(sectionindex) * 977u + 7919u);
             for (int s = 0; s < 16; ++s) {
                 char c = bars[bar][s];
                 int row = bar * 16 + s;
@@ -339,7 +344,7 @@ struct composer {
         }
     }
 
-    void arp(pattern& p, int ch, const section& sec, int step, int volume)
+    void arp(pattern& p, int ch, const section& sec, int variant, int step, int volume)
     {
         for (int bar = 0; bar < 4; ++bar) {
             std::vector<int> c = chord(sec.chords[bar]);
@@ -354,7 +359,8 @@ struct composer {
             }
             std::sort(notes.begin(), notes.end());
             notes.push_back(notes[0] + 12);
-            const int pat[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+            static const int pats[2][8] = {{0, 1, 2, 3, 2, 1, 2, 1}, {0, 2, 1, 3, 0, 2, 3, 1}};
+            const int* pat = pats[variant % 2];
             for (int s = 0, k = 0; s < 16; s += step, ++k)
                 p.at(bar * 16 + s, ch) = {notes[static_cast<size_t>(pat[k % 8])], ARP, volume};
         }
@@ -412,13 +418,20 @@ song compose(const songspec& spec, bool s3m)
     s.speed = spec.speed;
     s.tempo = spec.tempo;
     s.samples = instruments(s3m, spec.timbre);
-    for (size_t i = 0; i < spec.sections.size(); ++i) {
-        const section& sec = spec.sections[i];
+    // One pattern for each section as first heard, and one for its variant
+    // when it comes again.
+    std::map<std::pair<int, int>, int> made;
+    std::vector<int> heard(spec.sections.size(), 0);
+    for (int sectionindex : spec.order) {
+        int variant = heard.at(static_cast<size_t>(sectionindex))++ % 2;
+        if (made.count({sectionindex, variant}))
+            continue;
+        const section& sec = spec.sections[static_cast<size_t>(sectionindex)];
         pattern p(s.channels);
         if (sec.melody)
-            c.melody(p, 0, sec, static_cast<int>(i), s3m ? BELL : LEAD, s3m ? 67 : 64, s3m ? 86 : 81);
+            c.melody(p, 0, sec, sectionindex, variant, s3m ? BELL : LEAD, s3m ? 67 : 64, s3m ? 86 : 81);
         if (sec.arp)
-            c.arp(p, 1, sec, s3m ? 2 : 2, s3m ? 26 : 30);
+            c.arp(p, 1, sec, variant, 2, s3m ? 26 : 30);
         c.bass(p, 2, sec);
         if (s3m) {
             c.pads(p, 3, sec);
@@ -426,9 +439,12 @@ song compose(const songspec& spec, bool s3m)
         } else {
             c.drums(p, 3, 3, sec);
         }
+        made[{sectionindex, variant}] = static_cast<int>(s.patterns.size());
         s.patterns.push_back(p);
     }
-    s.order = spec.order;
+    std::fill(heard.begin(), heard.end(), 0);
+    for (int sectionindex : spec.order)
+        s.order.push_back(made.at({sectionindex, heard.at(static_cast<size_t>(sectionindex))++ % 2}));
     return s;
 }
 
