@@ -195,7 +195,7 @@ struct section {
     bool arp;
 };
 
-struct songspec {
+struct songplan {
     std::string title, file;
     int key;         // MIDI note of the tonic
     bool minor;
@@ -212,22 +212,22 @@ const int major[7] = {0, 2, 4, 5, 7, 9, 11};
 const int minorsc[7] = {0, 2, 3, 5, 7, 8, 10};
 
 struct composer {
-    const songspec& spec;
+    const songplan& plan;
     lcg rnd;
-    explicit composer(const songspec& s) : spec(s), rnd(s.seed) {}
+    explicit composer(const songplan& s) : plan(s), rnd(s.seed) {}
 
     int degree(int d) const // semitones above the tonic of scale degree d (any integer)
     {
         int o = static_cast<int>(std::floor(d / 7.0));
         int i = d - 7 * o;
-        return 12 * o + (spec.minor ? minorsc[i] : major[i]);
+        return 12 * o + (plan.minor ? minorsc[i] : major[i]);
     }
     // The three chord tones of a chord on degree d, as semitones above the tonic;
     // in minor the chord on the fifth degree is major, to lead home.
     std::vector<int> chord(int d) const
     {
         std::vector<int> c = {degree(d), degree(d + 2), degree(d + 4)};
-        if (spec.minor && d % 7 == 4)
+        if (plan.minor && d % 7 == 4)
             c[1] += 1;
         return c;
     }
@@ -235,7 +235,7 @@ struct composer {
     {
         int m = ((semis % 12) + 12) % 12;
         for (int i = 0; i < 7; ++i)
-            if ((spec.minor ? minorsc[i] : major[i]) == m)
+            if ((plan.minor ? minorsc[i] : major[i]) == m)
                 return true;
         return false;
     }
@@ -245,7 +245,7 @@ struct composer {
         int best = -1;
         for (int n = lo; n <= hi; ++n)
             for (int t : chord(d))
-                if (((n - spec.key - t) % 12 + 12) % 12 == 0 && (best < 0 || std::abs(n - near) < std::abs(best - near)))
+                if (((n - plan.key - t) % 12 + 12) % 12 == 0 && (best < 0 || std::abs(n - near) < std::abs(best - near)))
                     best = n;
         return best;
     }
@@ -254,7 +254,7 @@ struct composer {
         int dir = steps > 0 ? 1 : -1;
         for (int k = 0; k != steps; k += dir) {
             note += dir;
-            while (!inscale(note - spec.key))
+            while (!inscale(note - plan.key))
                 note += dir;
         }
         return note;
@@ -271,7 +271,7 @@ struct composer {
     // section heard again) keeps the call and answers it differently.
     void melody(pattern& p, int ch, const section& sec, int sectionindex, int variant, int instr, int lo, int hi)
     {
-        lcg r(spec.seed * 31u + static_cast<uint32_t>(sectionindex) * 977u);
+        lcg r(plan.seed * 31u + static_cast<uint32_t>(sectionindex) * 977u);
         int a = static_cast<int>(r.next() % 8), b = static_cast<int>(r.next() % 8);
         const char* bars[4] = {rhythm(a), rhythm(b), rhythm(variant ? (a + 3) % 8 : a), "x-------x-------"};
         if (sec.melody == 2) {
@@ -284,7 +284,7 @@ struct composer {
         for (int bar = 0; bar < 4; ++bar) {
             int d = sec.chords[bar];
             if (bar == 2 && variant)
-                r = lcg(spec.seed * 31u + static_cast<uint32_t>(sectionindex) * 977u + 7919u);
+                r = lcg(plan.seed * 31u + static_cast<uint32_t>(sectionindex) * 977u + 7919u);
             for (int s = 0; s < 16; ++s) {
                 char c = bars[bar][s];
                 int row = bar * 16 + s;
@@ -318,14 +318,14 @@ struct composer {
     {
         for (int bar = 0; bar < 4; ++bar) {
             std::vector<int> c = chord(sec.chords[bar]);
-            int root = spec.key - 24 + c[0], fifth = spec.key - 24 + c[2], third = spec.key - 24 + c[1];
+            int root = plan.key - 24 + c[0], fifth = plan.key - 24 + c[2], third = plan.key - 24 + c[1];
             while (root < 36)
                 root += 12, fifth += 12, third += 12;
-            int next = spec.key - 24 + chord(sec.chords[(bar + 1) % 4])[0];
+            int next = plan.key - 24 + chord(sec.chords[(bar + 1) % 4])[0];
             while (next < 36)
                 next += 12;
             std::vector<std::pair<int, int>> hits; // row in bar, note
-            switch (spec.bassstyle) {
+            switch (plan.bassstyle) {
             case 0: hits = {{0, root}, {8, root}}; break;
             case 1: hits = {{0, root}, {6, fifth}, {8, root + 12}, {12, fifth}}; break;
             case 2:
@@ -350,7 +350,7 @@ struct composer {
             std::vector<int> c = chord(sec.chords[bar]);
             std::vector<int> notes;
             for (int t : c) {
-                int n = spec.key + t;
+                int n = plan.key + t;
                 while (n < 60)
                     n += 12;
                 while (n > 71)
@@ -371,7 +371,7 @@ struct composer {
         for (int bar = 0; bar < 4; ++bar) {
             std::vector<int> c = chord(sec.chords[bar]);
             for (int v = 0; v < 3; ++v) {
-                int n = spec.key + c[static_cast<size_t>(v)];
+                int n = plan.key + c[static_cast<size_t>(v)];
                 while (n < 55)
                     n += 12;
                 while (n > 71)
@@ -407,26 +407,26 @@ struct composer {
     }
 };
 
-song compose(const songspec& spec, bool s3m)
+song compose(const songplan& plan, bool s3m)
 {
-    if (static_cast<int>(spec.order.size()) <= spec.songlength)
-        throw std::runtime_error(spec.file + ": the order list must be longer than the song length");
-    composer c(spec);
+    if (static_cast<int>(plan.order.size()) <= plan.songlength)
+        throw std::runtime_error(plan.file + ": the order list must be longer than the song length");
+    composer c(plan);
     song s;
-    s.title = spec.title;
+    s.title = plan.title;
     s.channels = s3m ? 8 : 4;
-    s.speed = spec.speed;
-    s.tempo = spec.tempo;
-    s.samples = instruments(s3m, spec.timbre);
+    s.speed = plan.speed;
+    s.tempo = plan.tempo;
+    s.samples = instruments(s3m, plan.timbre);
     // One pattern for each section as first heard, and one for its variant
     // when it comes again.
     std::map<std::pair<int, int>, int> made;
-    std::vector<int> heard(spec.sections.size(), 0);
-    for (int sectionindex : spec.order) {
+    std::vector<int> heard(plan.sections.size(), 0);
+    for (int sectionindex : plan.order) {
         int variant = heard.at(static_cast<size_t>(sectionindex))++ % 2;
         if (made.count({sectionindex, variant}))
             continue;
-        const section& sec = spec.sections[static_cast<size_t>(sectionindex)];
+        const section& sec = plan.sections[static_cast<size_t>(sectionindex)];
         pattern p(s.channels);
         if (sec.melody)
             c.melody(p, 0, sec, sectionindex, variant, s3m ? BELL : LEAD, s3m ? 67 : 64, s3m ? 86 : 81);
@@ -443,13 +443,13 @@ song compose(const songspec& spec, bool s3m)
         s.patterns.push_back(p);
     }
     std::fill(heard.begin(), heard.end(), 0);
-    for (int sectionindex : spec.order)
+    for (int sectionindex : plan.order)
         s.order.push_back(made.at({sectionindex, heard.at(static_cast<size_t>(sectionindex))++ % 2}));
     return s;
 }
 
 // Degrees: 0 I, 1 ii, 2 iii, 3 IV, 4 V, 5 vi, 6 vii.
-const std::vector<songspec> songs = {
+const std::vector<songplan> songs = {
     {"Morvane2X menu", "menu.s3m", 60, false, 6, 100, 1, 0, 1, 10,
      {{{0, 5, 3, 4}, 0, 0, true},
       {{0, 5, 3, 4}, 1, 1, true},
@@ -492,10 +492,10 @@ const std::vector<songspec> songs = {
 
 void makemusic(const std::string& musicdir)
 {
-    for (const songspec& spec : songs) {
-        bool s3m = spec.file.ends_with(".s3m");
-        song s = compose(spec, s3m);
-        writefile(musicdir + "/" + spec.file, s3m ? s3mfile(s) : modfile(s));
+    for (const songplan& plan : songs) {
+        bool s3m = plan.file.ends_with(".s3m");
+        song s = compose(plan, s3m);
+        writefile(musicdir + "/" + plan.file, s3m ? s3mfile(s) : modfile(s));
     }
 }
 
