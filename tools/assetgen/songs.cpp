@@ -418,6 +418,11 @@ song compose(const songplan& plan, bool s3m)
     s.speed = plan.speed;
     s.tempo = plan.tempo;
     s.samples = instruments(s3m, plan.timbre);
+    // The game plays music at a fifth of full volume under full-volume
+    // effects; the four-channel songs have the headroom to be mixed louder.
+    if (!s3m)
+        for (sample& m : s.samples)
+            m.volume = std::min(64, m.volume * 7 / 5);
     // One pattern for each section as first heard, and one for its variant
     // when it comes again.
     std::map<std::pair<int, int>, int> made;
