@@ -62,7 +62,7 @@ image menubg()
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 4; ++c) {
             char ch = room[r][c];
-            image t = ch == '#' ? wall() : ch == 'E' ? exitcels()[0] : ch == 'c' ? iczaza() : floor();
+            image t = ch == '#' ? wall() : ch == 'E' ? exitcels()[0] : ch == 'c' ? ziza() : floor();
             if (ch == '@')
                 t = over(t, lumo(3, false));
             if (ch == 'k')

@@ -69,7 +69,7 @@ std::vector<picture> pictures()
         single(door(c));
     single(socket());
     opaque(exitcels());
-    single(iczaza());
+    opaque(zizacels());
     for (int c = 0; c < 4; ++c)
         transp(key(c));
     for (int b = 0; b < 4; ++b)

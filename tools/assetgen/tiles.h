@@ -46,7 +46,8 @@ image clonemachine();
 image door(int colour); // 0 red, 1 blue, 2 yellow, 3 green
 image socket();
 cels exitcels();
-image iczaza();
+image ziza(int glint = -1); // glint 0-3 across it, -1 none
+cels zizacels();
 
 // Items with transparent parts (CLEAR where the floor shows).
 image key(int colour);

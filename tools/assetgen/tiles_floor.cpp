@@ -468,7 +468,7 @@ cels exitcels()
     });
 }
 
-image iczaza()
+image ziza(int glint)
 {
     image l(T, T);
     l.fill(6, 6, 12, 12, G1);
@@ -486,7 +486,19 @@ image iczaza()
     l.set(10, 10, Y2);
     l.set(13, 13, Y0);
     l.set(8, 8, WHITE);
+    // a glint crossing the body from its top left
+    if (glint >= 0)
+        for (int y = 7; y < 17; ++y)
+            for (int x = 7; x < 17; ++x)
+                if (x + y == 14 + 5 * glint || x + y == 15 + 5 * glint)
+                    l.set(x, y, x + y == 14 + 5 * glint ? WHITE : G4);
     return over(floor(), l);
+}
+
+cels zizacels()
+{
+    // mostly at rest; every sixteen ticks a glint runs across
+    return sequence(16, [](int f) { return ziza(f >= 12 ? f - 12 : -1); });
 }
 
 } // namespace assetgen::tiles
