@@ -2,6 +2,7 @@
 #include "palette.h"
 #include "tiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -179,32 +180,27 @@ cels water()
     });
 }
 
+// Tongues of flame rising through the tile; two layers half a period apart,
+// every part periodic in 24 pixels, so a field of fire has no seams.
 cels fire()
 {
     return sequence(16, [&](int f) {
-        double ph = (f / 2) / 8.0;
-        image t(T, T, R0);
-        for (int x = 0; x < T; ++x) {
-            double h = 13 + 4 * std::sin(tau(x / 12.0 + ph)) + 3 * std::sin(tau(x / 8.0 - 2 * ph)) +
-                       2 * std::sin(tau(x / 24.0 + 3 * ph));
-            for (int y = 0; y < T; ++y) {
-                double up = 23.5 - y;
-                if (up < h - 8)
-                    t.set(x, y, Y2);
-                else if (up < h - 5)
-                    t.set(x, y, Y1);
-                else if (up < h - 2)
-                    t.set(x, y, O2);
-                else if (up < h)
-                    t.set(x, y, O1);
-                else if (up < h + 2)
-                    t.set(x, y, R1);
+        double t = (f / 2) / 8.0;
+        image img(T, T, R0);
+        for (int y = 0; y < T; ++y)
+            for (int x = 0; x < T; ++x) {
+                double heat = 0;
+                for (int layer = 0; layer < 2; ++layer) {
+                    double u = y / 24.0 + t + 0.5 * layer;
+                    u -= std::floor(u);
+                    double wobble = 0.1 * std::sin(tau(y / 24.0 + t + 0.3 * layer));
+                    double tongue = 0.5 + 0.5 * std::cos(tau(x / 12.0 + wobble + 0.5 * layer));
+                    heat = std::max(heat, std::pow(u, 1.6) * tongue * tongue);
+                }
+                rgb c = heat > 0.6 ? Y2 : heat > 0.45 ? Y1 : heat > 0.32 ? O2 : heat > 0.2 ? O1 : heat > 0.08 ? R1 : R0;
+                img.set(x, y, c);
             }
-        }
-        int ex = (f * 7) % T, ey = 9 - (f / 2);
-        t.set(ex, ey, O2);
-        t.set((ex + 12) % T, ey + 3, Y1);
-        return t;
+        return img;
     });
 }
 
