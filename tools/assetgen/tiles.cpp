@@ -1,8 +1,9 @@
 // The tile set: every picture the game shows, packed in the separator layout.
-// Row 0 and column 0 are separator lines in one colour; a picture of n tiles
-// sits below a separator row with a marker pixel at its right end, and a
-// marker in column 0 closes each band of pictures.
+// Row 0 and column 0 are separator lines in one colour; a picture of n x m
+// tiles sits below a separator row with a marker pixel at its right end, and
+// a marker in column 0 closes each band of pictures (all of one height).
 #include "assetgen.h"
+#include "palette.h"
 #include "tiles.h"
 
 #include <algorithm>
@@ -49,10 +50,10 @@ std::vector<picture> pictures()
     single(beartrap());
     single(thief());
     single(hintbutton());
-    single(button(0x1a2668, 0x345ec8, 0x70a6f4));
-    single(button(0x1a522c, 0x3a963e, 0x8cd660));
-    single(button(0x6e1622, 0xbe2830, 0xee6054));
-    single(button(0x482e1e, 0x805632, 0xba8c5a));
+    single(button(pal::B0, pal::B1, pal::B2));
+    single(button(pal::N0, pal::N1, pal::N2));
+    single(button(pal::R0, pal::R1, pal::R2));
+    single(button(pal::W0, pal::W1, pal::W2));
     opaque(teleport());
     single(wall());
     single(thinwall(true, false, false, false));
