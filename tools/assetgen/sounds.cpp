@@ -268,12 +268,16 @@ void event(wave& loop, const wave& e, size_t at, double gain)
 wave closeloop(wave w)
 {
     level(w, 0.6);
+    // The rising zero crossing nearest to zero; compared after rounding, so
+    // the last bits of floating point (which differ between builds) do not
+    // move the start.
     size_t best = 0;
-    double bestv = 2;
+    long bestv = 1L << 30;
     for (size_t i = 0; i < P; ++i) {
         double prev = w[(i + P - 1) % P], cur = w[i];
-        if (prev < 0 && cur >= 0 && cur < bestv) {
-            bestv = cur;
+        long v = std::lround(cur * 4096);
+        if (prev < 0 && cur >= 0 && v < bestv) {
+            bestv = v;
             best = i;
         }
     }
@@ -366,7 +370,10 @@ wave firewalking()
     lcg r(89);
     for (int k = 0; k < 42; ++k) {
         wave pop = noiseburst(0.01, 0.002, 0.8, 97 + k);
-        event(w, pop, static_cast<size_t>(r.uniform() * P), 0.5 + 0.5 * r.uniform());
+        // two draws in two statements: argument order is unspecified
+        size_t at = static_cast<size_t>(r.uniform() * P);
+        double gain = 0.5 + 0.5 * r.uniform();
+        event(w, pop, at, gain);
     }
     return closeloop(w);
 }
