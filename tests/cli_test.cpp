@@ -1,5 +1,7 @@
 // The built program run as a process: what it prints on each stream and
 // its exit status.
+#include "toolcommand.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -23,7 +25,8 @@ struct Result {
 // Runs the program with exactly the given environment and arguments.
 Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
 {
-    std::vector<std::string> argstore = {MORVANE_BIN};
+    std::vector<std::string> argstore = emulatorwords();
+    argstore.push_back(MORVANE_BIN);
     argstore.insert(argstore.end(), args.begin(), args.end());
     std::vector<std::string> envstore = env;
     std::vector<char*> argv, envp;

@@ -37,9 +37,7 @@ int replaylength(const levelsetup& level, int lasttick)
 {
     if (lasttick >= 0 || level.timelimit)
         return lasttick;
-    if (level.besttime >= MAXRECORDABLETICK - 20)
-        return MAXRECORDABLETICK;
-    return std::max(RUN_DEFAULTTICKS, level.besttime + 20);
+    return std::min(MAXRECORDABLETICK, std::max(RUN_DEFAULTTICKS, level.besttime + 20));
 }
 
 } // namespace
@@ -56,8 +54,10 @@ int replaystoredsolutions(gameseries* series, int ruleset, int number, int lastt
             std::fprintf(out, "level %d nosolution\n", level->number);
             continue;
         }
+        // No run can last longer than a move can be recorded at, so a
+        // longer stored time is damage, not millions of ticks to replay.
         expandedsolution solution{};
-        if (!expandsolution(&solution, level)) {
+        if (level->besttime > MAXRECORDABLETICK || !expandsolution(&solution, level)) {
             destroymovelist(&solution.moves);
             std::fprintf(out, "level %d badsolution\n", level->number);
             allgood = 0;
