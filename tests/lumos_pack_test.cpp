@@ -10,7 +10,6 @@
 
 #include <sys/wait.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,6 +138,7 @@ TEST_P(LumosPackRuleset, EveryScriptCompletesItsLevelAndReplaysFromItsSolution)
         if (level.without.count(ruleset)) {
             EXPECT_FALSE(std::filesystem::exists(script))
                 << script << " is kept for a level marked as not playable under " << ruleset;
+            expected += "level " + std::to_string(level.number) + " nosolution\n";
             continue;
         }
         ASSERT_TRUE(std::filesystem::exists(script)) << "no move script " << script;
