@@ -5,6 +5,7 @@
 #include "settings.h"
 #include "state.h"
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ std::string slurp(const fs::path& path)
 
 int rungen(const std::string& args, const std::string& errfile)
 {
-    std::string cmd = "\"" + std::string(MORVANE_TOOLDIR) + "/morvane-assetgen\" " + args + " 2>\"" + errfile + "\"";
+    std::string cmd = toolcommand("morvane-assetgen") + " " + args + " 2>" + shellquote(errfile);
     int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

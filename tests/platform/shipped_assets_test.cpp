@@ -7,6 +7,7 @@
 #include "state.h"
 #include "testart.h"
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
     static void SetUpTestSuite()
     {
         dir = std::make_unique<testdir>();
-        std::string cmd = "\"" + std::string(MORVANE_TOOLDIR) + "/morvane-assetgen\" \"" + dir->file("out") + "\"";
+        std::string cmd = toolcommand("morvane-assetgen") + " " + shellquote(dir->file("out"));
         int raw = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
         res = dir->file("out/res");
