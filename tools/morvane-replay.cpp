@@ -1,10 +1,11 @@
-// morvane-replay: plays levels of a data file headless, from a move script,
+// morvane-replay: plays levels of a level set headless, from a move script,
 // and prints one line per run.
 #include "err.h"
 #include "movescript.h"
 #include "play.h"
 #include "run.h"
 #include "series.h"
+#include "serieslist.h"
 #include "settings.h"
 #include "solutionrun.h"
 
@@ -19,8 +20,12 @@ namespace {
 constexpr const char* errmodule = "replay";
 
 const char usage[] =
-    "usage: morvane-replay [options] DATAFILE\n"
-    "  --ruleset ms|lynx     ruleset to play under (default: the data file's header)\n"
+    "usage: morvane-replay [options] LEVELSET\n"
+    "  LEVELSET is a data file, or a configuration file (.dac) naming one in the data\n"
+    "  directory\n"
+    "  --data DIR            the data directory (default: \"data\" under $MORVANEDIR or .)\n"
+    "  --ruleset ms|lynx     ruleset to play under (default: the configuration's, else the\n"
+    "                        data file's header)\n"
     "  --level N             only the level with this number (default: every level)\n"
     "  --moves FILE          play this move script on the chosen level (\"-\": standard input)\n"
     "  --seed N              start value of the level's random generator (default 0)\n"
@@ -110,6 +115,7 @@ int main(int argc, char** argv)
     const char* datafile = nullptr;
     const char* solutionsfile = nullptr;
     const char* recordfile = nullptr;
+    const char* datadir = nullptr;
     bool trace = false;
     mv::runsettings settings;
 
@@ -128,6 +134,8 @@ int main(int argc, char** argv)
                 ruleset = mv::Ruleset_Lynx;
             else
                 usageerror("--ruleset", v.c_str());
+        } else if (arg == "--data") {
+            datadir = value();
         } else if (arg == "--level") {
             onlylevel = numberarg("--level", value(), 0, 65535);
         } else if (arg == "--moves") {
@@ -198,22 +206,35 @@ int main(int argc, char** argv)
         }
     }
 
+    // The data directory a configuration file's data file is looked up in,
+    // settled as the game settles its own.
+    mv::seriesdatdir = mv::getpathbuffer();
+    if (datadir) {
+        std::snprintf(mv::seriesdatdir, mv::PATHBUFLEN + 1, "%s", datadir);
+    } else {
+        const char* root = std::getenv("MORVANEDIR");
+        if (!root || !*root || std::strlen(root) >= size_t(mv::PATHBUFLEN - 8))
+            root = ".";
+        mv::combinepath(mv::seriesdatdir, root, "data");
+    }
+
+    // As the game takes a set named by its path: the header first (a
+    // configuration's ruleset before it), then the levels.
     mv::gameseries series;
     std::memset(&series, 0, sizeof series);
-    series.datafilename = strdup(datafile);
-    std::snprintf(series.listedname, sizeof series.listedname, "%s", datafile);
-    // The set's name ties a solution file to it: the file name alone, so
-    // that another path to the same file finds the same solutions.
-    std::snprintf(series.name, sizeof series.name, "%s", mv::skippathname(datafile));
-    series.seriesflags = mv::GSF_NOSOLUTIONFILE | mv::GSF_DONTSAVE;
+    int setfound = mv::getseriesbypath(datafile, &series);
+    std::free(mv::seriesdatdir);
+    mv::seriesdatdir = nullptr;
+    if (!setfound)
+        return 2;
+    series.seriesflags |= mv::GSF_DONTSAVE;
     if (solutionsfile || recordfile) {
         series.usersolutionname = strdup(solutionsfile ? solutionsfile : recordfile);
         series.seriesflags &= ~mv::GSF_DONTSAVE;
     }
-    series.ruleset = ruleset;
-    // As the level lister does: the header first, then the levels.
-    if (!mv::fileopen(&series.datafile, datafile, "rb", "unknown error") ||
-        !mv::readseriesheader(&series) || !mv::readseriesfile(&series)) {
+    if (ruleset != mv::Ruleset_None)
+        series.ruleset = ruleset;
+    if (!mv::readseriesfile(&series)) {
         mv::freeseriesdata(&series);
         return 2;
     }
