@@ -3,6 +3,7 @@
 
 #include "err.h"
 #include "play.h"
+#include "reports.h"
 
 namespace {
 constexpr const char* errmodule = "morvane";
@@ -32,7 +33,16 @@ int morvane(int argc, char** argv)
         return 0;
     }
 
+    // The reports take the first set when none was named; the default
+    // name below is for the game's own start.
+    int namegiven = *start.filename != '\0';
     checknames(&start);
+    if (reportrequested(&start)) {
+        int status = runreports(&start, namegiven);
+        freestartupdata(&start);
+        freedirs();
+        return status;
+    }
 
     // Scaffolding until the main menu exists: it will take the start-up
     // record here, start the platform layer, and its result (negative after

@@ -195,6 +195,32 @@ int gameseriescmp(const gameseries* a, const gameseries* b)
     return std::strcmp(na, nb);
 }
 
+void sortserieslist(gameseries* list, int count)
+{
+    // Sets whose upper-cased names are equal keep a fixed order too: by the
+    // names as written, then by where they were found.
+    std::sort(list, list + count, [](const gameseries& a, const gameseries& b) {
+        if (int c = gameseriescmp(&a, &b))
+            return c < 0;
+        if (int c = std::strcmp(a.name, b.name))
+            return c < 0;
+        return std::strcmp(a.listedname, b.listedname) < 0;
+    });
+}
+
+int appendconfiguredseries(serieslist* list, const char* configname, const char* datname,
+                           int ruleset)
+{
+    gameseries* series = nextslot(list);
+    copyname(series->listedname, configname);
+    copyname(series->name, skippathname(configname));
+    series->ruleset = ruleset;
+    if (!readconfigureddata(series, configname, datname))
+        return 0;
+    ++list->count;
+    return 1;
+}
+
 int getseriesfile(char* filename, void* data)
 {
     auto* list = static_cast<serieslist*>(data);
@@ -290,16 +316,7 @@ int createserieslist(const char* preferred, gameseries** list, int* count)
                 found.list[0] = found.list[i];
             found.count = 1;
         } else {
-            // Sets whose upper-cased names are equal keep a fixed order too:
-            // by the names as written, then by where they were found.
-            std::sort(found.list, found.list + found.count,
-                      [](const gameseries& a, const gameseries& b) {
-                          if (int c = gameseriescmp(&a, &b))
-                              return c < 0;
-                          if (int c = std::strcmp(a.name, b.name))
-                              return c < 0;
-                          return std::strcmp(a.listedname, b.listedname) < 0;
-                      });
+            sortserieslist(found.list, found.count);
         }
     }
     *list = found.list;

@@ -18,6 +18,15 @@ struct serieslist {
 // or configuration file. Always 0, so a directory scan goes on.
 int getseriesfile(char* filename, void* data);
 
+// Appends the set a configuration file of just the two lines "file=" +
+// datname and "ruleset=" + ruleset's name would give, found as configname.
+// 1, or 0 when its data file is unusable (reported as for such a file).
+int appendconfiguredseries(serieslist* list, const char* configname, const char* datname,
+                           int ruleset);
+
+// Sorts a list into the order the menus offer it.
+void sortserieslist(gameseries* list, int count);
+
 // Builds the list of level sets: just the one file `preferred` names by a
 // path, just the set whose name is `preferred`, or every set in name order.
 // The array and its count belong to the caller (freeserieslist). 1, or 0
