@@ -2,6 +2,8 @@
 
 namespace mv {
 
+resourcehooks reshooks;
+
 static soundupdatefn soundupdatehook = nullptr;
 
 void setsoundupdatehook(soundupdatefn hook) { soundupdatehook = hook; }

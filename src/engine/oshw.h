@@ -10,4 +10,19 @@ using soundupdatefn = void (*)();
 void setsoundupdatehook(soundupdatefn hook);
 void callsoundupdatehook();
 
+// The resource layer (res.h) decides which files to load; reading images and
+// samples needs the platform, so it goes through these hooks. The sound
+// module's start-up fills in the sample and audio members; the platform's
+// resource start-up (sdlres.h) the tile set and the fonts. A hook left empty
+// loads nothing (returns 0) and frees nothing, as in every headless program.
+struct resourcehooks {
+    int (*loadtileset)(const char* filename, int complain) = nullptr;
+    void (*freetileset)() = nullptr;
+    int (*loadsfx)(int index, const char* filename) = nullptr;
+    void (*freesfx)(int index) = nullptr;
+    int (*setaudiosystem)(int on) = nullptr;
+    void (*freefonts)() = nullptr;
+};
+extern resourcehooks reshooks;
+
 } // namespace mv
