@@ -3,6 +3,7 @@
 #include "err.h"
 #include "movescript.h"
 #include "play.h"
+#include "runnerargs.h"
 #include "run.h"
 #include "series.h"
 #include "serieslist.h"
@@ -42,21 +43,12 @@ const char usage[] =
 
 [[noreturn]] void usageerror(const char* what, const char* value)
 {
-    if (value)
-        ERRMSG(nullptr, "%s: invalid value \"%s\"", what, value);
-    else
-        ERRMSG(nullptr, "%s", what);
-    std::exit(2);
+    mv::usageerror(errmodule, what, value);
 }
 
 long numberarg(const char* option, const char* value, long lo, long hi)
 {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(value, &end, 10);
-    if (!*value || *end || errno || v < lo || v > hi)
-        usageerror(option, value);
-    return v;
+    return mv::numberarg(errmodule, option, value, lo, hi);
 }
 
 // The trace shows the cell the view follows, which is the hero's: both
@@ -82,27 +74,6 @@ void traceline(const mv::gamestate& st)
     std::printf("tick %d hero (%d %d) %c chips %d keys %d %d %d %d boots %d %d %d %d\n",
                 st.currenttime, x, y, dir, st.chipsneeded, st.keys[0], st.keys[1], st.keys[2],
                 st.keys[3], st.boots[0], st.boots[1], st.boots[2], st.boots[3]);
-}
-
-// The whole move script ("-": standard input); 0 with errno set when it
-// cannot be opened or read to its end (a directory opens, but never reads).
-bool readscript(const char* name, std::string& text)
-{
-    bool standardinput = std::strcmp(name, "-") == 0;
-    errno = 0;
-    std::FILE* in = standardinput ? stdin : std::fopen(name, "rb");
-    if (!in)
-        return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        text.append(buffer, n);
-    bool ok = !std::ferror(in);
-    int error = errno;
-    if (!standardinput)
-        std::fclose(in);
-    errno = error;
-    return ok;
 }
 
 } // namespace
@@ -146,15 +117,8 @@ int main(int argc, char** argv)
             settings.stepping = int(numberarg("--stepping", value(), 0, 7));
         } else if (arg == "--slide") {
             std::string v = value();
-            if (v == "N")
-                settings.initrndslidedir = mv::NORTH;
-            else if (v == "W")
-                settings.initrndslidedir = mv::WEST;
-            else if (v == "S")
-                settings.initrndslidedir = mv::SOUTH;
-            else if (v == "E")
-                settings.initrndslidedir = mv::EAST;
-            else
+            settings.initrndslidedir = mv::slidedirection(v);
+            if (settings.initrndslidedir < 0)
                 usageerror("--slide", v.c_str());
         } else if (arg == "--pedantic") {
             mv::setpedanticmode();
@@ -195,7 +159,7 @@ int main(int argc, char** argv)
     std::vector<mv::scriptmove> moves;
     if (movesfile) {
         std::string text;
-        if (!readscript(movesfile, text)) {
+        if (!mv::readscript(movesfile, text)) {
             ERRMSG(movesfile, "%s", std::strerror(errno));
             return 2;
         }
