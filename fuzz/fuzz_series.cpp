@@ -1,5 +1,6 @@
 // Arbitrary bytes as a level set data file: the header, every record, the
 // Lynx conversion and the unsolvable marks.
+#include "quietstderr.h"
 #include "series.h"
 #include "unslist.h"
 
@@ -32,6 +33,8 @@ int loadset(const uint8_t* data, size_t size, int flags)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    quietstderr::init();
+    quietstderr::muted quiet;
     // A list that names the set, so that marking walks its entries.
     char path[] = "/tmp/fuzz-unslist-XXXXXX";
     int fd = mkstemp(path);
@@ -49,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
+    quietstderr::muted quiet;
     loadset(data, size, 0);
     loadset(data, size, mv::GSF_LYNXFIX);
     return 0;

@@ -1,4 +1,5 @@
 // Arbitrary bytes as an unsolvable-level list, then marks on a small set.
+#include "quietstderr.h"
 #include "series.h"
 #include "unslist.h"
 
@@ -15,10 +16,15 @@ mv::levelsetup levels[3];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    quietstderr::init();
+    // The list is read from a file: one name, written and removed on every
+    // run, so nothing lasts after the fuzzer.
     char path[] = "/tmp/fuzz-unslist-XXXXXX";
     int fd = mkstemp(path);
-    if (fd >= 0)
-        close(fd);
+    if (fd < 0)
+        std::abort();
+    close(fd);
+    unlink(path);
     listpath = path;
     for (int i = 0; i < 3; ++i) {
         levels[i].number = i + 1;
@@ -35,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
+    quietstderr::muted quiet;
     mv::loadunslistfromfile(listpath.c_str());
+    unlink(listpath.c_str());
     mv::gameseries series;
     std::memset(&series, 0, sizeof series);
     series.levels = levels;

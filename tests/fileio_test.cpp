@@ -4,11 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+
+// The test binary is linked with readdir64 wrapped (the engine is built with
+// 64-bit file offsets, so that is the name it calls): a test can make the
+// n-th read of a directory fail the way a 32-bit build fails on a large file
+// system.
+int readdirfailsafter = -1;
+
+extern "C" struct dirent* __real_readdir64(DIR* d);
+extern "C" struct dirent* __wrap_readdir64(DIR* d)
+{
+    if (readdirfailsafter == 0) {
+        errno = EOVERFLOW;
+        return nullptr;
+    }
+    if (readdirfailsafter > 0)
+        --readdirfailsafter;
+    return __real_readdir64(d);
+}
 
 namespace {
 
@@ -248,6 +268,24 @@ TEST(FileIO, Directories)
     EXPECT_FALSE(mv::haspathname(dir.path.c_str()));
     EXPECT_FALSE(mv::haspathname("a.dat"));
     EXPECT_FALSE(mv::haspathname(dir.file("none").c_str()));
+}
+
+TEST(FileIO, AFailingDirectoryReadIsAnErrorNotAShortList)
+{
+    testdir dir;
+    dir.write("a.dat", "");
+    dir.write("b.dat", "");
+    std::set<std::string> names;
+    readdirfailsafter = 1;
+    testing::internal::CaptureStderr();
+    int r = mv::findfiles(dir.path.c_str(), &names, collect);
+    std::string err = testing::internal::GetCapturedStderr();
+    readdirfailsafter = -1;
+    EXPECT_EQ(r, 0);
+    EXPECT_NE(err.find("error: [fileio:"), std::string::npos) << err;
+    EXPECT_NE(err.find(dir.path.string() + ": " + std::strerror(EOVERFLOW) + "\n"),
+              std::string::npos)
+        << err;
 }
 
 } // namespace

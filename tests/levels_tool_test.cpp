@@ -1,5 +1,6 @@
 // The level-set compiler as a command.
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ struct result {
 result run(const testdir& dir, const std::string& args)
 {
     std::string errfile = dir.file("stderr");
-    std::string cmd = std::string(MORVANE_TOOLDIR) + "/morvane-levels " + args + " 2>" + errfile;
+    std::string cmd = toolcommand("morvane-levels") + " " + args + " 2>" + errfile;
     int raw = std::system(cmd.c_str());
     std::ifstream in(errfile);
     std::stringstream s;
@@ -53,15 +54,25 @@ TEST(LevelsTool, Errors)
 {
     testdir dir;
     std::string bad = dir.write("bad.txt", "level 1\n\nmap\n#Q\nend\n");
+    std::string good = dir.write("good.txt", "ruleset ms\nlevel 1\nmap\n#@E\nend\n");
+    std::string gooddat = dir.file("good.dat");
+    ASSERT_EQ(run(dir, "compile " + good + " " + gooddat).status, 0);
     struct Case {
         std::string args, err;
     } cases[] = {
         {"compile " + bad + " " + dir.file("out.dat"),
          "error: " + bad + ":4: unknown map symbol 'Q' in column 2\n"},
         {"compile " + dir.file("none.txt") + " " + dir.file("out.dat"),
-         "error: " + dir.file("none.txt") + ": cannot open for reading\n"},
+         "error: " + dir.file("none.txt") + ": No such file or directory\n"},
         {"decompile " + bad + " " + dir.file("out.txt"),
          "error: " + bad + ": not a valid data file\n"},
+        // A folder given as input, and a disk that is full.
+        {"compile " + dir.path.string() + " " + dir.file("out.dat"),
+         "error: " + dir.path.string() + ": Is a directory\n"},
+        {"decompile " + dir.path.string() + " " + dir.file("out.txt"),
+         "error: " + dir.path.string() + ": Is a directory\n"},
+        {"compile " + good + " /dev/full", "error: /dev/full: No space left on device\n"},
+        {"decompile " + gooddat + " /dev/full", "error: /dev/full: No space left on device\n"},
     };
     for (const auto& c : cases) {
         result r = run(dir, c.args);

@@ -2,6 +2,7 @@
 // the ruleset before the first tick.
 #include "levelset_text.h"
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ runresult run(const testdir& dir, const std::string& args)
     std::string error;
     EXPECT_TRUE(mv::compilelevelset(lynxset, "lynxset", data, error)) << error;
     std::string set = dir.write("lynx.dat", data);
-    std::string cmd = std::string(MORVANE_TOOLDIR) + "/morvane-replay " + args + " " + set + " >" +
+    std::string cmd = toolcommand("morvane-replay") + " " + args + " " + set + " >" +
                       dir.file("out.txt") + " 2>" + dir.file("err.txt");
     int rc = std::system(cmd.c_str());
     std::ifstream in(dir.file("out.txt"));

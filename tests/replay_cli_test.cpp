@@ -1,6 +1,7 @@
 // The headless runner as a program: its lines, exit statuses and errors.
 #include "levelset_text.h"
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ std::string slurp(const std::string& path)
 runresult runreplay(const testdir& dir, const std::string& args, const std::string& input = "")
 {
     std::string in = dir.write("stdin.txt", input);
-    std::string cmd = std::string(MORVANE_TOOLDIR) + "/morvane-replay " + args + " <" + in + " >" +
+    std::string cmd = toolcommand("morvane-replay") + " " + args + " <" + in + " >" +
                       dir.file("out.txt") + " 2>" + dir.file("err.txt");
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir.file("out.txt")), slurp(dir.file("err.txt"))};

@@ -2,6 +2,8 @@
 // exit status.
 #pragma once
 
+#include "toolcommand.h"
+
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,13 +17,15 @@ struct programresult {
     int status; // exit status, or -1 when the program did not exit normally
 };
 
-// Runs program with exactly the given environment and arguments, in the
-// directory cwd (the current one when empty).
+// Runs program (behind the emulator of a cross build) with exactly the
+// given environment and arguments, in the directory cwd (the current one
+// when empty).
 inline programresult runprogram(const std::string& program, const std::vector<std::string>& args,
                                 const std::vector<std::string>& env = {},
                                 const std::string& cwd = "")
 {
-    std::vector<std::string> argstore = {program};
+    std::vector<std::string> argstore = emulatorwords();
+    argstore.push_back(program);
     argstore.insert(argstore.end(), args.begin(), args.end());
     std::vector<std::string> envstore = env;
     std::vector<char*> argv, envp;

@@ -518,6 +518,54 @@ TEST_F(SolutionFiles, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(readfile(file()), expected.bytes);
 }
 
+TEST_F(SolutionFiles, SaveKeepsTheOldFilesPermissions)
+{
+    makeset({{1, "AAAA"}});
+    writefile(file(), SolutionFile().setname("levels").bytes);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    ASSERT_EQ(save(), 1) << captured;
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readfile(file()), SolutionFile().setname("levels").record(levelrecord(1, "AAAA")).bytes);
+}
+
+// A save cut short leaves its temporary under one fixed name; the next save
+// takes it over, so no second one ever piles up.
+TEST_F(SolutionFiles, NextSaveTakesOverAStaleTemporary)
+{
+    makeset({{1, "AAAA"}});
+    writefile(file(), SolutionFile().setname("levels").bytes);
+    writefile(dir / "levels.mvs.new", Bytes(5000, 0xEE));
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    ASSERT_EQ(save(), 1) << captured;
+    EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
+    EXPECT_EQ(readfile(file()), SolutionFile().setname("levels").record(levelrecord(1, "AAAA")).bytes);
+}
+
+// An old file the user may not write is refused as opening it for writing
+// would have been, and stays as it was. Root may write anything, so as root
+// the save runs in a child that has dropped to an unprivileged user.
+TEST_F(SolutionFiles, ReadOnlyOldFileIsRefusedAndKept)
+{
+    makeset({{1, "AAAA"}});
+    Bytes original = SolutionFile().setname("levels").bytes;
+    writefile(file(), original);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::all);
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    auto saveasuser = [&]() {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            std::exit(3);
+        int r = mv::savesolutions(&series);
+        std::exit(r == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(saveasuser(), testing::ExitedWithCode(0),
+                "^error: \\[solution:[0-9]+\\] [^\n]*/levels.mvs: Permission denied\n$");
+    EXPECT_EQ(readfile(file()), original);
+    EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
+}
+
 TEST_F(SolutionFiles, SaveThroughALinkReplacesTheFileItPointsTo)
 {
     makeset({{1, "AAAA"}});
@@ -650,8 +698,9 @@ TEST_F(SolutionFiles, NameCheckTurnsASolutionFileNameIntoItsSet)
     }
 }
 
-// The save directory is checked once per run, before the first write, so
-// these run in a fresh process each (a death test re-runs the binary).
+// The save directory is checked once, before the first write there; each
+// of these saves in a forked child (not a fresh start of the binary, which an
+// emulator could not run) so that the parent removes the directory after it.
 namespace {
 
 // Saves a one-level set with savedir set to `dir`, from `cwd`, after
@@ -696,7 +745,6 @@ struct FreshDir {
 
 TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     FreshDir dir;
     fs::path save = dir.path / "save";
     EXPECT_EXIT(savefreshly(dir.path, save.string(), save / "levels.mvs"),
@@ -705,7 +753,6 @@ TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
 
 TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     FreshDir dir;
     writefile(dir.path / "plain", {1});
     for (bool readfirst : {false, true})
@@ -720,7 +767,6 @@ TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
 // save directory, so a later set saving there still gets the directory made.
 TEST(SaveDirectory, SaveByPathLeavesTheCheckForALaterSet)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     FreshDir dir;
     fs::path save = dir.path / "save", mine = dir.path / "mine.mvs";
     writefile(mine, SolutionFile().setname("first").bytes);

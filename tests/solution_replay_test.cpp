@@ -7,6 +7,7 @@
 #include "replay_support.h"
 #include "solution.h"
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ struct Result {
 // Runs the runner in dir with the given arguments (no quoting needed).
 Result replay(const testdir& dir, const std::string& args)
 {
-    std::string command = "cd '" + dir.path.string() + "' && '" MORVANE_TOOLDIR
-                          "/morvane-replay' " + args + " >out.txt 2>err.txt";
+    std::string command = "cd " + shellquote(dir.path.string()) + " && " +
+                          toolcommand("morvane-replay") + " " + args + " >out.txt 2>err.txt";
     int status = std::system(command.c_str());
     auto slurp = [&](const char* name) {
         std::ifstream in(dir.file(name), std::ios::binary);
@@ -169,6 +170,31 @@ TEST(SolutionReplay, StoredTimeThatDiffersIsAMismatch)
     Result r = replay(dir, "--solutions sol.mvs --level 1 set.dat");
     EXPECT_EQ(r.out, "level 1 completed tick 64 time 64 stored 65 mismatch\n");
     EXPECT_EQ(r.status, 1);
+}
+
+// A stored time past the last tick a move can be recorded at cannot come
+// from a run: it is a bad solution, not millions of ticks to replay.
+TEST(SolutionReplay, StoredTimeBeyondRecordingIsABadSolution)
+{
+    for (uint32_t time : {uint32_t(mv::MAXRECORDABLETICK) + 1, uint32_t(0x7FFFFFFE)}) {
+        testdir dir;
+        compile(dir, msroamers);
+        dir.write("late.txt", std::string(late));
+        ASSERT_EQ(replay(dir, "--level 1 --seed 3 --moves late.txt --record sol.mvs set.dat").status,
+                  0);
+        std::string bytes;
+        {
+            std::ifstream in(dir.file("sol.mvs"), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        size_t record = bytes.find("ABCD") - 2;
+        for (int i = 0; i < 4; ++i)
+            bytes[record + 12 + size_t(i)] = char((time >> (8 * i)) & 0xFF);
+        dir.write("sol.mvs", bytes);
+        Result r = replay(dir, "--solutions sol.mvs --level 1 set.dat");
+        EXPECT_EQ(r.out, "level 1 badsolution\n") << time;
+        EXPECT_EQ(r.status, 1) << time;
+    }
 }
 
 TEST(SolutionReplay, OnlyCompletedRunsAreRecorded)

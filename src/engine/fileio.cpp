@@ -292,7 +292,21 @@ int findfiles(const char* dir, void* context, namehandler handler)
         return FILEERR(&named, "couldn't access directory");
     }
     char* name = nullptr;
-    while (struct dirent* entry = readdir(d)) {
+    int result = 1;
+    for (;;) {
+        errno = 0;
+        struct dirent* entry = readdir(d);
+        if (!entry) {
+            // A failed read is not the end of the folder: a short list
+            // would look like files that are gone.
+            if (errno != 0) {
+                fileinfo named;
+                clearfileinfo(&named);
+                named.filename = const_cast<char*>(dir);
+                result = FILEERR(&named, "couldn't read directory");
+            }
+            break;
+        }
         if (entry->d_name[0] == '.')
             continue;
         size_t n = std::strlen(entry->d_name);
@@ -309,7 +323,7 @@ int findfiles(const char* dir, void* context, namehandler handler)
     }
     std::free(name);
     closedir(d);
-    return 1;
+    return result;
 }
 
 } // namespace mv

@@ -28,8 +28,9 @@ constexpr uint32_t ENDOFRECORDS = 0xFFFFFFFF;
 constexpr int RECORDHEADERSIZE = 16;
 constexpr int PASSWORDONLYSIZE = 6;
 
-// Made once per run, before the first solution file is written there.
-bool savedirchecked = false;
+// The save directory is made once, before the first solution file is
+// written there; this names the one that was (a new one is checked again).
+std::string checkedsavedir;
 
 // The file being written: the new contents go to a temporary file beside
 // the solution file, which takes its place only once it is complete.
@@ -205,19 +206,41 @@ int opentemporary(mv::fileinfo* file, const std::string& path)
         }
     }
     errno = 0;
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
         errno = 0;
         return FILEERR(file, "can't access file");
     }
-    std::string temp = target + ".XXXXXX";
+    // Writing the old file in place would have failed: so does the save.
     errno = 0;
-    int fd = mkstemp(temp.data());
+    if (exists && access(target.c_str(), W_OK) != 0)
+        return FILEERR(file, "can't access file");
+    // One fixed name beside the file, so a save cut short leaves at most one
+    // stale temporary, which the next save takes over.
+    std::string temp = target + ".new";
+    errno = 0;
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ELOOP && unlink(temp.c_str()) == 0)
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return FILEERR(file, "can't access file");
-    // mkstemp makes the file private; give it the mode a new file gets.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    struct stat tempst;
+    if (fstat(fd, &tempst) != 0 || !S_ISREG(tempst.st_mode)) {
+        close(fd);
+        errno = 0;
+        return FILEERR(file, "can't access file");
+    }
+    // The new file keeps the old one's permissions (a private file stays
+    // private); a first file gets the mode a new file gets.
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
     file->stream = fdopen(fd, "wb");
     if (!file->stream) {
         int saved = errno;
@@ -293,8 +316,8 @@ int opensolutionfile(fileinfo* file, const char* listedname, int writing)
         return 0;
     // A file named by its path needs no save directory: the check waits for
     // the first save that does, so a later set still gets it made.
-    if (!savedirchecked && *savedirname() && !haspathname(name.c_str())) {
-        savedirchecked = true;
+    if (*savedirname() && checkedsavedir != savedirname() && !haspathname(name.c_str())) {
+        checkedsavedir = savedirname();
         if (!finddir(savedir)) {
             ERRMSG(savedir, "can't access directory");
             savedir[0] = '\0';

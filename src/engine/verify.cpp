@@ -29,9 +29,7 @@ int replaylength(const levelsetup& level, int lasttick)
 {
     if (lasttick >= 0 || level.timelimit)
         return lasttick;
-    if (level.besttime >= MAXRECORDABLETICK - 20)
-        return MAXRECORDABLETICK;
-    return std::max(RUN_DEFAULTTICKS, level.besttime + 20);
+    return std::min(MAXRECORDABLETICK, std::max(RUN_DEFAULTTICKS, level.besttime + 20));
 }
 
 } // namespace
@@ -42,8 +40,10 @@ int verifysolution(levelsetup* level, int ruleset, int lasttick, runoutcome* out
     // A password-only record says the level was reached, not solved.
     if (level->solutionsize <= 16)
         return VERIFY_NOSOLUTION;
+    // No run can last longer than a move can be recorded at, so a longer
+    // stored time is damage, not millions of ticks to replay.
     expandedsolution solution{};
-    if (!expandsolution(&solution, level)) {
+    if (level->besttime > MAXRECORDABLETICK || !expandsolution(&solution, level)) {
         destroymovelist(&solution.moves);
         return VERIFY_BADSOLUTION;
     }

@@ -6,8 +6,11 @@
 #include "levelset_common.h"
 #include "levelset_text.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -272,24 +275,59 @@ std::string rulesetline(unsigned code)
     return buf;
 }
 
+std::string oserror(const std::string& path, const char* fallback)
+{
+    return path + ": " + (errno ? std::strerror(errno) : fallback);
+}
+
 bool readfile(const std::string& path, std::string& out, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
+    errno = 0;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
-        error = path + ": cannot open for reading";
+        error = oserror(path, "cannot open for reading");
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat st;
+    if (fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(in);
+        errno = EISDIR;
+        error = oserror(path, "cannot read");
+        return false;
+    }
+    out.clear();
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+        out.append(buf, n);
+    errno = 0;
+    bool failed = std::ferror(in);
+    std::fclose(in);
+    if (failed) {
+        error = oserror(path, "cannot read");
+        return false;
+    }
     return true;
 }
 
+// Every write and the close are checked: a full disk must not pass for a
+// written file.
 bool writefile(const std::string& path, const void* data, size_t size, std::string& error)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    errno = 0;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
-        error = path + ": cannot write";
+        error = oserror(path, "cannot write");
+        return false;
+    }
+    errno = 0;
+    bool ok = std::fwrite(data, 1, size, out) == size && std::fflush(out) == 0;
+    int saved = errno;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        if (saved)
+            errno = saved;
+        error = oserror(path, "cannot write");
         return false;
     }
     return true;

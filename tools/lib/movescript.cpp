@@ -83,7 +83,7 @@ int parsemovescript(const std::string& text, std::vector<scriptmove>& moves, std
         long tick;
         int move = -1;
         if (colon != std::string::npos && parsedecimal(token.substr(0, colon), tick) &&
-            tick <= MOVE_TICKMASK)
+            tick <= static_cast<long>(MOVE_TICKMASK))
             move = parsemoveword(token.substr(colon + 1));
         if (move < 0) {
             error = "line " + std::to_string(line) + ": bad move \"" + token + "\"";
