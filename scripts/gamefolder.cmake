@@ -1,0 +1,25 @@
+# Lays out the game folder: the game, its res/ and music/ from the generated
+# assets, and data/ with the level pack when its source exists. The marker
+# file .complete is removed first and written last, so a folder without it is
+# never taken for a finished one.
+file(REMOVE ${GAME}/.complete)
+file(REMOVE_RECURSE ${GAME}/res ${GAME}/music)
+file(MAKE_DIRECTORY ${GAME})
+file(COPY ${ASSETS}/res ${ASSETS}/music DESTINATION ${GAME})
+file(COPY_FILE ${MORVANE} ${GAME}/morvane)
+file(COPY_FILE ${SOURCE}/CREDITS ${GAME}/CREDITS)
+if(EXISTS /usr/share/doc/fonts-spleen/copyright)
+  file(COPY_FILE /usr/share/doc/fonts-spleen/copyright ${GAME}/CREDITS-fonts-spleen)
+endif()
+if(EXISTS ${LEVELPACK})
+  file(MAKE_DIRECTORY ${GAME}/data)
+  execute_process(COMMAND ${LEVELTOOL} compile ${LEVELPACK} ${GAME}/data/lumos.dat
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gamefolder: cannot compile ${LEVELPACK}")
+  endif()
+else()
+  file(REMOVE ${GAME}/data/lumos.dat)
+  message(STATUS "gamefolder: no levels/lumos.txt yet, so the game folder has no level pack")
+endif()
+file(WRITE ${GAME}/.complete "")
