@@ -6,7 +6,6 @@
 #include "runnerargs.h"
 #include "run.h"
 #include "series.h"
-#include "serieslist.h"
 #include "settings.h"
 #include "solutionrun.h"
 
@@ -80,15 +79,13 @@ void traceline(const mv::gamestate& st)
 
 int main(int argc, char** argv)
 {
-    int ruleset = mv::Ruleset_None;
-    long onlylevel = -1;
-    const char* movesfile = nullptr;
+    mv::runoptions options;
     const char* datafile = nullptr;
     const char* solutionsfile = nullptr;
     const char* recordfile = nullptr;
     const char* datadir = nullptr;
     bool trace = false;
-    mv::runsettings settings;
+    mv::runsettings& settings = options.settings;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -97,31 +94,10 @@ int main(int argc, char** argv)
                 usageerror((arg + ": missing value").c_str(), nullptr);
             return argv[++i];
         };
-        if (arg == "--ruleset") {
-            std::string v = value();
-            if (v == "ms")
-                ruleset = mv::Ruleset_MS;
-            else if (v == "lynx")
-                ruleset = mv::Ruleset_Lynx;
-            else
-                usageerror("--ruleset", v.c_str());
-        } else if (arg == "--data") {
+        if (mv::runoption(errmodule, arg, value, options))
+            continue;
+        if (arg == "--data") {
             datadir = value();
-        } else if (arg == "--level") {
-            onlylevel = numberarg("--level", value(), 0, 65535);
-        } else if (arg == "--moves") {
-            movesfile = value();
-        } else if (arg == "--seed") {
-            settings.seed = int32_t(numberarg("--seed", value(), 0, INT32_MAX));
-        } else if (arg == "--stepping") {
-            settings.stepping = int(numberarg("--stepping", value(), 0, 7));
-        } else if (arg == "--slide") {
-            std::string v = value();
-            settings.initrndslidedir = mv::slidedirection(v);
-            if (settings.initrndslidedir < 0)
-                usageerror("--slide", v.c_str());
-        } else if (arg == "--pedantic") {
-            mv::setpedanticmode();
         } else if (arg == "--ticks") {
             settings.lasttick = int(numberarg("--ticks", value(), 0, mv::MAXRECORDABLETICK));
         } else if (arg == "--trace") {
@@ -130,20 +106,13 @@ int main(int argc, char** argv)
             solutionsfile = value();
         } else if (arg == "--record") {
             recordfile = value();
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(usage, stdout);
-            return 0;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            usageerror(("unknown option " + arg).c_str(), nullptr);
-        } else if (datafile) {
-            usageerror("only one data file may be given", nullptr);
         } else {
-            datafile = argv[i];
+            mv::otherarg(errmodule, argv[i], usage, datafile);
         }
     }
     if (!datafile)
         usageerror("a data file must be given (--help lists the options)", nullptr);
-    if (solutionsfile && (movesfile || recordfile))
+    if (solutionsfile && (options.movesfile || recordfile))
         usageerror("--solutions plays the stored moves: it takes no --moves or --record", nullptr);
     if (solutionsfile) {
         // A missing file would read as a set without solutions.
@@ -157,45 +126,18 @@ int main(int argc, char** argv)
     }
 
     std::vector<mv::scriptmove> moves;
-    if (movesfile) {
-        std::string text;
-        if (!mv::readscript(movesfile, text)) {
-            ERRMSG(movesfile, "%s", std::strerror(errno));
-            return 2;
-        }
-        std::string error;
-        if (!mv::parsemovescript(text, moves, error)) {
-            ERRMSG(movesfile, "%s", error.c_str());
-            return 2;
-        }
-    }
-
-    // The data directory a configuration file's data file is looked up in,
-    // settled as the game settles its own.
-    mv::seriesdatdir = mv::getpathbuffer();
-    if (datadir) {
-        std::snprintf(mv::seriesdatdir, mv::PATHBUFLEN + 1, "%s", datadir);
-    } else {
-        const char* root = std::getenv("MORVANEDIR");
-        if (!root || !*root || std::strlen(root) >= size_t(mv::PATHBUFLEN - 8))
-            root = ".";
-        mv::combinepath(mv::seriesdatdir, root, "data");
-    }
-
-    // As the game takes a set named by its path: the header first (a
-    // configuration's ruleset before it), then the levels.
-    mv::gameseries series;
-    std::memset(&series, 0, sizeof series);
-    int setfound = mv::getseriesbypath(datafile, &series);
-    std::free(mv::seriesdatdir);
-    mv::seriesdatdir = nullptr;
-    if (!setfound)
+    if (options.movesfile && !mv::loadmovescript(errmodule, options.movesfile, moves))
         return 2;
-    series.seriesflags |= mv::GSF_DONTSAVE;
+
+    mv::gameseries series;
+    if (!mv::takelevelset(series, datafile, datadir))
+        return 2;
     if (solutionsfile || recordfile) {
         series.usersolutionname = strdup(solutionsfile ? solutionsfile : recordfile);
         series.seriesflags &= ~mv::GSF_DONTSAVE;
     }
+    int ruleset = options.ruleset;
+    long onlylevel = options.level;
     if (ruleset != mv::Ruleset_None)
         series.ruleset = ruleset;
     if (!mv::readseriesfile(&series)) {

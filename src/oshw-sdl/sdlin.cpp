@@ -170,7 +170,7 @@ int kind = JOYSTICK_NONE; // what joystick 0 turned out to be when opened
 
 changevolumefn changevolumehook = nullptr;
 
-void changevolume(int delta)
+void stepvolume(int delta)
 {
     if (changevolumehook)
         changevolumehook(delta, 1);
@@ -241,6 +241,8 @@ int weigh(scan& s, int cmd, bool fires, bool fallback, bool pending)
             return s.chosen | cmd;
         }
     } else if (fallback) {
+        // Of several taps since the last poll, the last entry in the table
+        // that was tapped is the one handed out.
         s.fallback = cmd;
     } else if (pending) {
         s.pending = true;
@@ -378,9 +380,9 @@ int input(int wait)
         if (buttons) {
             // The volume buttons act on every poll while down.
             if (bstates[16] != 0 && bstates[16] != 2)
-                changevolume(+1);
+                stepvolume(+1);
             if (bstates[17] != 0 && bstates[17] != 2)
-                changevolume(-1);
+                stepvolume(-1);
             cmd = scanbuttons(s);
         }
         if (keys && cmd == CMD_NONE)
@@ -407,7 +409,7 @@ int anykey()
             for (int b = 0; b < BUTTONCOUNT; ++b)
                 bstates[b] = devices.button(b) ? 1 : 0;
         if (joystick && (bstates[16] || bstates[17])) {
-            changevolume(bstates[16] ? +2 : -2);
+            stepvolume(bstates[16] ? +2 : -2);
             controlleddelay(150);
             std::printf("volumeup in anykey\n");
             continue;

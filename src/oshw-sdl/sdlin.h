@@ -30,8 +30,8 @@ void _joybuttoneventcallback(int button, int down);
 void _mouseeventcallback(int x, int y);
 
 // The volume step the volume buttons take (delta, display) -> new level.
-// The sound module's changevolume is installed here at start-up; until one
-// is installed the volume buttons change nothing but their commands.
+// The platform start-up installs the sound module's changevolume here; with
+// none installed the volume buttons give their commands and nothing more.
 using changevolumefn = int (*)(int delta, int display);
 void setchangevolumehook(changevolumefn hook);
 

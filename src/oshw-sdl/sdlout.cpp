@@ -119,16 +119,25 @@ void freeimagesandfonts()
 
 // Nearest-neighbour enlargement of the buffer onto the locked screen: each
 // buffer row is widened once into the first screen row of its band, which
-// is then repeated. Both surfaces have the same pixel format.
-template <typename Pixel>
-void widenrow(const Uint8* src, Uint8* dst, int width, int scale)
+// is then repeated. Both surfaces have the same pixel format. The scale is
+// a template argument so that the compiler unrolls the inner loop.
+template <typename Pixel, int Scale>
+void widenrow(const Uint8* src, Uint8* dst, int width)
 {
     const Pixel* s = reinterpret_cast<const Pixel*>(src);
     Pixel* d = reinterpret_cast<Pixel*>(dst);
-    for (int x = 0; x < width; ++x) {
-        Pixel p = s[x];
-        for (int k = 0; k < scale; ++k)
-            *d++ = p;
+    for (int x = 0; x < width; ++x, d += Scale)
+        for (int k = 0; k < Scale; ++k)
+            d[k] = s[x];
+}
+
+template <typename Pixel>
+void widenrow(const Uint8* src, Uint8* dst, int width, int scale)
+{
+    switch (scale) {
+    case 2: widenrow<Pixel, 2>(src, dst, width); break;
+    case 3: widenrow<Pixel, 3>(src, dst, width); break;
+    default: widenrow<Pixel, 4>(src, dst, width); break;
     }
 }
 

@@ -36,6 +36,10 @@ void cleardisplay();
 // and shows it. 1, or 0 (with a warning) when the copy failed.
 int showbuffer();
 
+// Frees the fonts, the six images and the buffer, for shutdown (the screen
+// itself is SDL's to free).
+void freedisplay();
+
 // The integer window scale in use (1 to 4).
 int displayscale();
 

@@ -14,9 +14,6 @@ void drawclippedtile(const SDL_Rect* rect, SDL_Surface* image);
 // Darkens the whole surface by laying black over it at the given alpha.
 void dimsurface(SDL_Surface* surface, int alpha);
 
-// Frees the fonts, the six images and the buffer (the screen stays SDL's).
-void freedisplay();
-
 // The screen point (x, y), in 320x240 buffer coordinates, as a map
 // position, or -1 (the window-position hook).
 int _windowmappos(int x, int y);

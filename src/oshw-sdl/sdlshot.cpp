@@ -1,6 +1,7 @@
 #include "sdlshot.h"
 
 #include "err.h"
+#include "oshw.h"
 #include "sdlgen.h"
 #include "sdlout.h"
 #include "sdloutdraw.h"
@@ -150,7 +151,13 @@ int startheadlessdisplay()
         ERRMSG(nullptr, "Cannot initialize SDL system: %s\n", SDL_GetError());
         return 0;
     }
-    return _sdltextinitialize() && _sdltileinitialize() && _sdloutputinitialize(0);
+    if (!_sdltextinitialize() || !_sdltileinitialize() || !_sdloutputinitialize(0))
+        return 0;
+    // The resource layer reads the tile set and frees the fonts through these.
+    reshooks.loadtileset = loadtileset;
+    reshooks.freetileset = freetileset;
+    reshooks.freefonts = freefont;
+    return 1;
 }
 
 void stopheadlessdisplay()

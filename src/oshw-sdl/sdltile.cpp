@@ -9,11 +9,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace mv {
-
-int images_loaded = 0;
 
 namespace {
 
@@ -42,43 +41,86 @@ enum {
 
 struct tileidentry {
     int id;
+    // Grid positions (column, row, in tiles) of the fixed-grid layouts, -1
+    // for none.
+    int8_t xopaque, yopaque, xtransp, ytransp;
     int layout;
 };
 
 // The pictures of the separator layout appear in this order; the entries
-// without a picture get theirs from others after loading.
+// without a picture get theirs from others after loading. The fixed-grid
+// layouts put a tile's picture where the level file's code for the tile
+// would be (column code / 16, row code % 16), and its transparent picture,
+// if it has one, three columns further right.
+struct idcode {
+    int id, code;
+};
+
 constexpr std::array<tileidentry, 128> maketileidmap()
 {
     std::array<tileidentry, 128> map{};
     int n = 0;
-    auto add = [&](int id, int layout) { map[n++] = {id, layout}; };
-    add(Empty, LAYOUT_SINGLE);
-    for (int id = ForceFloor_North; id <= Wall_SouthEast; ++id)
-        add(id, LAYOUT_OPAQUE);
-    add(InvisibleWall, LAYOUT_NONE);
-    add(AppearingWall, LAYOUT_NONE);
-    add(BlueWall_Real, LAYOUT_OPAQUE);
-    add(BlueWall_Fake, LAYOUT_NONE);
-    for (int id = ToggleWall_Open; id <= ICZiza; ++id)
-        add(id, LAYOUT_OPAQUE);
-    for (int id = Key_Red; id <= Boots_Water; ++id)
-        add(id, LAYOUT_TRANSP);
-    add(Block_Static, LAYOUT_NONE);
-    for (int id : {ImageTile_3B, ImageTile_3C, Lumo_Burned, ImageTile_39, ImageTile_3A, Lumo_Drowned})
-        add(id, LAYOUT_SINGLE);
-    add(ImageTile_3D, LAYOUT_NONE);
+    auto add = [&](int id, int layout, int code, bool transp = false) {
+        int8_t x = int8_t(code / 16), y = int8_t(code % 16);
+        map[n++] = {id, x, y, int8_t(transp ? x + 3 : -1), int8_t(transp ? y : -1), layout};
+    };
+    add(Empty, LAYOUT_SINGLE, 0x00);
+    constexpr idcode floors[] = {
+        {ForceFloor_North, 0x12}, {ForceFloor_West, 0x14}, {ForceFloor_South, 0x0D},
+        {ForceFloor_East, 0x13}, {ForceFloor_Random, 0x32}, {Ice, 0x0C},
+        {IceCorner_SouthEast, 0x1C}, {IceCorner_SouthWest, 0x1D}, {IceCorner_NorthEast, 0x1B},
+        {IceCorner_NorthWest, 0x1A}, {Gravel, 0x2D}, {Dirt, 0x0B}, {Water, 0x03}, {Fire, 0x04},
+        {Bomb, 0x2A}, {BearTrap, 0x2B}, {Thief, 0x21}, {HintButton, 0x2F}, {BlueButton, 0x28},
+        {GreenButton, 0x23}, {RedButton, 0x24}, {BrownButton, 0x27}, {Teleport, 0x29},
+        {Wall, 0x01}, {Wall_North, 0x06}, {Wall_West, 0x07}, {Wall_South, 0x08},
+        {Wall_East, 0x09}, {Wall_SouthEast, 0x30},
+    };
+    for (auto [id, code] : floors)
+        add(id, LAYOUT_OPAQUE, code);
+    add(InvisibleWall, LAYOUT_NONE, 0x05);
+    add(AppearingWall, LAYOUT_NONE, 0x2C);
+    add(BlueWall_Real, LAYOUT_OPAQUE, 0x1F);
+    add(BlueWall_Fake, LAYOUT_NONE, 0x1E);
+    constexpr idcode walls[] = {
+        {ToggleWall_Open, 0x26}, {ToggleWall_Closed, 0x25}, {PopupWall, 0x2E},
+        {CloneMachine, 0x31}, {Door_Red, 0x17}, {Door_Blue, 0x16}, {Door_Yellow, 0x19},
+        {Door_Green, 0x18}, {Socket, 0x22}, {Exit, 0x15}, {ICZiza, 0x02},
+    };
+    for (auto [id, code] : walls)
+        add(id, LAYOUT_OPAQUE, code);
+    constexpr idcode items[] = {
+        {Key_Red, 0x65}, {Key_Blue, 0x64}, {Key_Yellow, 0x67}, {Key_Green, 0x66},
+        {Boots_Ice, 0x6A}, {Boots_Force, 0x6B}, {Boots_Fire, 0x69}, {Boots_Water, 0x68},
+    };
+    for (auto [id, code] : items)
+        add(id, LAYOUT_TRANSP, code, true);
+    add(Block_Static, LAYOUT_NONE, 0x0A);
+    constexpr idcode singles[] = {
+        {ImageTile_3B, 0x3A}, {ImageTile_3C, 0x3B}, {Lumo_Burned, 0x34},
+        {ImageTile_39, 0x35}, {ImageTile_3A, 0x39}, {Lumo_Drowned, 0x33},
+    };
+    for (auto [id, code] : singles)
+        add(id, LAYOUT_SINGLE, code);
+    add(ImageTile_3D, LAYOUT_NONE, 0x20);
     for (int d = 0; d < 4; ++d)
-        add(Lumo_Swimming + d, LAYOUT_SINGLE);
-    for (int id : {Lumo, Lumo_Pushing, Block, Tank, Ball, Glider, Fireball, Bug, Paramecium, Teeth,
-                   Blob, Walker}) {
-        add(id, LAYOUT_CREATURE);
+        add(Lumo_Swimming + d, LAYOUT_SINGLE, 0x3C + d);
+    constexpr idcode creatures[] = {
+        {Lumo, 0x6C}, {Lumo_Pushing, 0x6C}, {Block, 0x0E}, {Tank, 0x4C}, {Ball, 0x48},
+        {Glider, 0x50}, {Fireball, 0x44}, {Bug, 0x40}, {Paramecium, 0x60}, {Teeth, 0x54},
+        {Blob, 0x5C}, {Walker, 0x58},
+    };
+    for (auto [id, code] : creatures) {
+        add(id, LAYOUT_CREATURE, code, true);
         for (int d = 1; d < 4; ++d)
-            add(id + d, LAYOUT_NONE);
+            add(id + d, LAYOUT_NONE, code + d, true);
     }
-    for (int id : {Splash, BombExplosion, Explosion})
-        add(id, LAYOUT_ANIM);
+    add(Splash, LAYOUT_ANIM, 0x33);
+    add(BombExplosion, LAYOUT_ANIM, 0x36);
+    add(Explosion, LAYOUT_ANIM, 0x37);
     return map;
 }
+// Entries past the named ones are empty.
+constexpr int tileidcount = 116;
 constexpr std::array<tileidentry, 128> tileidmap = maketileidmap();
 
 tileimage tileptr[128];
@@ -116,9 +158,11 @@ void putpixel(SDL_Surface* s, int x, int y, Uint32 v)
     case 1:
         *p = static_cast<Uint8>(v);
         break;
-    case 2:
-        *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(v);
+    case 2: {
+        Uint16 v16 = static_cast<Uint16>(v);
+        std::memcpy(p, &v16, 2);
         break;
+    }
     case 3: {
         Uint8 r, g, b;
         SDL_GetRGB(v, s->format, &r, &g, &b);
@@ -128,7 +172,7 @@ void putpixel(SDL_Surface* s, int x, int y, Uint32 v)
         break;
     }
     default:
-        *reinterpret_cast<Uint32*>(p) = v;
+        std::memcpy(p, &v, 4);
         break;
     }
 }
@@ -137,20 +181,21 @@ void putpixel(SDL_Surface* s, int x, int y, Uint32 v)
 struct layoutreader {
     SDL_Surface* image;
     Uint32 separator;
-    int w, h; // tile size
+    int w, h;       // tile size
+    bool separated; // pixels of the separator colour are left out
 
     Uint32 pixel(int x, int y) const { return GetPixel(image, x, y); }
     bool marker(int x, int y) const { return pixel(x, y) != separator; }
 
     // Copies the image's pixels at (sx, sy) onto the whole of pic, leaving
-    // out those of the separator colour.
+    // out those of the separator colour in the separator layout.
     void copypixels(SDL_Surface* pic, int sx, int sy) const
     {
         SDL_LockSurface(pic);
         for (int y = 0; y < pic->h; ++y)
             for (int x = 0; x < pic->w; ++x) {
                 Uint32 v = pixel(sx + x, sy + y);
-                if (v != separator)
+                if (!separated || v != separator)
                     putpixel(pic, x, y, v);
             }
         SDL_UnlockSurface(pic);
@@ -171,6 +216,24 @@ struct layoutreader {
         Uint32 magenta = SDL_MapRGB(pic->format, 255, 0, 255);
         SDL_FillRect(pic, nullptr, magenta);
         copypixels(pic, sx, sy);
+        SDL_SetColorKey(pic, SDL_SRCCOLORKEY, magenta);
+        return pic;
+    }
+
+    // The tile at (sx, sy), transparent where the mask tile at (mx, my) is
+    // black.
+    SDL_Surface* maskedcel(int sx, int sy, int mx, int my) const
+    {
+        SDL_Surface* pic = newpicture(w, h);
+        Uint32 magenta = SDL_MapRGB(pic->format, 255, 0, 255);
+        Uint32 black = SDL_MapRGB(image->format, 0, 0, 0);
+        SDL_FillRect(pic, nullptr, magenta);
+        SDL_LockSurface(pic);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (pixel(mx + x, my + y) != black)
+                    putpixel(pic, x, y, pixel(sx + x, sy + y));
+        SDL_UnlockSurface(pic);
         SDL_SetColorKey(pic, SDL_SRCCOLORKEY, magenta);
         return pic;
     }
@@ -230,13 +293,12 @@ bool cutanimation(const layoutreader& rd, int t, const picture& pic)
 {
     tileimage& ti = tileptr[t];
     ti = {};
-    int count;
     if (pic.m == 2 || (pic.m == 3 && pic.n % 3)) {
         LOADWARN("off-center animation not permitted (%02X=%dx%d)", t, pic.n, pic.m);
         return false;
     }
     int size = pic.m == 3 ? 3 : 1;
-    count = pic.n / size;
+    int count = pic.n / size;
     // The cel arrays hold 16 pictures.
     if (count > maxcels) {
         LOADWARN("too many cels in tile sequence (%02X=%dx%d)", t, pic.n, pic.m);
@@ -340,7 +402,7 @@ int readseparatorlayout(SDL_Surface* image)
 {
     freetileset();
     const int W = image->w, H = image->h;
-    layoutreader rd{image, 0, 0, 0};
+    layoutreader rd{image, 0, 0, 0, true};
     // The top separator row must hold the separator colour at (1, 0) and a
     // marker after it.
     if (W < 3 || H < 1) {
@@ -398,25 +460,57 @@ int readseparatorlayout(SDL_Surface* image)
     return 1;
 }
 
+// The older layouts: one tile per identifier at fixed grid positions,
+// 13 columns (with masks) or 7 columns (magenta transparent) by 16 rows.
+int readgridlayout(SDL_Surface* image, bool masked)
+{
+    std::puts("This shouldn't happen on GP2X.");
+    freetileset();
+    const int columns = masked ? 13 : 7;
+    if (!settilesize(image->w / columns, image->h / 16))
+        return 0;
+    layoutreader rd{image, 0, sdlg.tilewidth, sdlg.tileheight, false};
+    std::puts(masked ? "masked tileset is being called when it shoudln't anymore."
+                     : "small tileset is being called when it shouldn't anymore.");
+    for (int k = 0; k < tileidcount; ++k) {
+        const tileidentry& e = tileidmap[k];
+        tileimage& ti = tileptr[e.id];
+        ti = {};
+        const int ox = e.xopaque * rd.w, oy = e.yopaque * rd.h;
+        if (masked) {
+            if (e.xopaque >= 0)
+                ti.opaque[0] = rd.opaquecel(ox, oy);
+            if (e.xtransp >= 0) {
+                std::puts("extractmaskedtile is being called when it shouldn't anymore.");
+                ti.transp[0] = rd.maskedcel(e.xtransp * rd.w, e.ytransp * rd.h,
+                                            (e.xtransp + 3) * rd.w, e.ytransp * rd.h);
+            }
+        } else if (e.xtransp >= 0) {
+            ti.transp[0] = rd.transpcel(ox, oy, 1, 1);
+        } else if (e.xopaque >= 0) {
+            ti.opaque[0] = rd.opaquecel(ox, oy);
+        }
+        ti.celcount = 1;
+    }
+    return 1;
+}
+
 int readlayout(SDL_Surface* image, const char* filename)
 {
     const int W = image->w, H = image->h;
-    if (W % 2) {
-        SDL_LockSurface(image);
-        int ok = readseparatorlayout(image);
-        SDL_UnlockSurface(image);
-        return ok;
-    }
-    // The fixed-grid layouts of older tile sets are not read: the
-    // handheld's tile sets all use separators.
-    if ((W % 13 == 0 || W % 7 == 0) && H % 16 == 0) {
-        if (complainload)
-            ERRMSG(filename, "fixed-grid tile sets are not supported (%dx%d)", W, H);
-        return 0;
-    }
-    if (complainload)
+    int ok = 0;
+    SDL_LockSurface(image);
+    if (W % 2)
+        ok = readseparatorlayout(image);
+    // An empty image has no grid of tiles to read.
+    else if (W > 0 && H > 0 && W % 13 == 0 && H % 16 == 0)
+        ok = readgridlayout(image, true);
+    else if (W > 0 && H > 0 && W % 7 == 0 && H % 16 == 0)
+        ok = readgridlayout(image, false);
+    else if (complainload)
         ERRMSG(filename, "image file has invalid dimensions (%dx%d)", W, H);
-    return 0;
+    SDL_UnlockSurface(image);
+    return ok;
 }
 
 // The one-tile part of a transparent cel that covers its cell.
@@ -502,8 +596,6 @@ int loadtilesetfromimage(SDL_Surface* bmp, const char* filename, int complain)
 
 int loadtileset(const char* filename, int complain)
 {
-    if (images_loaded)
-        return 1;
     SDL_Surface* bmp = IMG_Load(filename);
     if (!bmp) {
         if (complain)

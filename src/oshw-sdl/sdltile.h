@@ -8,14 +8,11 @@
 
 namespace mv {
 
-// Set by the resource loader once its tile set is in; loadtileset then
-// returns 1 at once.
-extern int images_loaded;
-
 // Installs the cell and creature picture hooks of sdlg; returns 1.
 int _sdltileinitialize();
 // Reads the tile set image file; 1 loaded, 0 failed (reports only when
-// complain is set). A failed load leaves no tile set.
+// complain is set). A failed load leaves no tile set. The resource loader
+// keeps its own loaded flag and calls this only while it is clear.
 int loadtileset(const char* filename, int complain);
 // Reads the tile set from an image of any format, converted to
 // sdlg.buffer's (the image stays the caller's). filename only names the

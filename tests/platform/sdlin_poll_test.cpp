@@ -271,7 +271,7 @@ TEST_F(InputTest, OutOfRangeKeysAndButtonsAreIgnored)
     expectpolls({{[] {
                       pushkey(323, 1);
                       pushkey(400, 1, 60000);
-                      pushkey(SDLK_LAST + 1000, 1);
+                      pushkey(511, 1, 511);
                       pushbutton(19, 1);
                       pushbutton(255, 1);
                   },

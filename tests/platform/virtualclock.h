@@ -6,6 +6,8 @@
 #include "sdlgen.h"
 #include "sdltimer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -16,8 +18,14 @@ struct virtualclock {
     static inline std::function<void()> onsleep;
 
     static unsigned readnow() { return now; }
+    static inline unsigned sleeps = 0;
     static void sleep(unsigned ms)
     {
+        // Far more virtual time than any test waits: a wait that never ends.
+        if (++sleeps > 100000) {
+            std::fprintf(stderr, "virtual clock: a wait never ended\n");
+            std::abort();
+        }
         log += "sleep" + std::to_string(ms) + " ";
         if (onsleep)
             onsleep();
@@ -28,6 +36,7 @@ struct virtualclock {
     virtualclock()
     {
         now = 1000;
+        sleeps = 0;
         log.clear();
         onsleep = nullptr;
         static constexpr mv::timerclock clock = {readnow, sleep};
