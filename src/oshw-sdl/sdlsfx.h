@@ -6,8 +6,10 @@
 
 namespace mv {
 
-// Installs the update hook (always); unless `silence`, opens audio and loads
-// the five songs from "music/". Returns 1.
+// Installs the update hook (always) and the sound members of the resource
+// hooks; unless `silence`, opens audio and loads the five songs from
+// "music/". The output is MikMod's OSS driver, else its PulseAudio one;
+// MORVANE_AUDIO=oss|pulse|none|wav:FILE picks one. Returns 1.
 int _sdlsfxinitialize(int silence);
 
 // Opens (1) or closes (0) the audio output. Opening returns 0 when sound is
@@ -44,8 +46,15 @@ void _updatesound();
 // Writes the PCM level of the mixer device (percent per channel).
 void gp2x_set_volume(int right, int left);
 
-// The mixer device's path ("/dev/mixer"); tests put a plain file there.
-// A null path restores the device.
-void setmixerdevice(const char* path);
+// The mixer seam: the device's path ("/dev/mixer") and the request that
+// writes it (ioctl). Tests put a plain file and a request that records what
+// it is asked there; null restores either.
+using mixerrequestfn = int (*)(int fd, unsigned long request, int* level);
+void setmixerdevice(const char* path, mixerrequestfn request);
+
+// Frees the songs and samples and stops MikMod, back to the start values
+// (sound not enabled, volume 100, music on). For the end of the program and
+// for tests that start the sound module more than once.
+void _sdlsfxshutdown();
 
 } // namespace mv
