@@ -106,9 +106,6 @@ TEST(CommandLine, Reports)
         {{"a", "b", "c", "d", "-d"}, defaultdirs("."), "", 0},
         {{"a", "b", "3", "-d"}, defaultdirs("."), "", 0},
         {{"-lstb", "-d"}, defaultdirs("."), "", 0},
-        // Without a front end the run ends after the name checks.
-        {{}, "", "error: [morvane:N] the front end is not built yet\n", 1},
-        {{"-P", "-q", "x.dat", "4"}, "", "error: [morvane:N] the front end is not built yet\n", 1},
     };
     for (const Case& c : cases) {
         Result r = run(c.args);

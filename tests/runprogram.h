@@ -17,14 +17,16 @@ struct programresult {
     int status; // exit status, or -1 when the program did not exit normally
 };
 
-// Runs program (behind the emulator of a cross build) with exactly the
-// given environment and arguments, in the directory cwd (the current one
-// when empty).
+// Runs program (a built one behind the emulator of a cross build, unless
+// `system` says it is the machine's own) with exactly the given environment
+// and arguments, in the directory cwd (the current one when empty).
 inline programresult runprogram(const std::string& program, const std::vector<std::string>& args,
                                 const std::vector<std::string>& env = {},
-                                const std::string& cwd = "")
+                                const std::string& cwd = "", bool system = false)
 {
-    std::vector<std::string> argstore = emulatorwords();
+    std::vector<std::string> argstore;
+    if (!system)
+        argstore = emulatorwords();
     argstore.push_back(program);
     argstore.insert(argstore.end(), args.begin(), args.end());
     std::vector<std::string> envstore = env;
