@@ -213,6 +213,7 @@ struct session {
 // Starts the game in dir on display, with its streams in out.txt and err.txt.
 void startgame(child& game, const testdir& dir, const std::string& display)
 {
+    dir.write("lsan.supp", std::string("leak:libX11.so\n"));
     game.pid = fork();
     if (game.pid == 0) {
         if (chdir(dir.path.c_str()) != 0)
@@ -222,7 +223,11 @@ void startgame(child& game, const testdir& dir, const std::string& display)
         dup2(out, 1);
         dup2(err, 2);
         std::string variable = "DISPLAY=" + display;
-        char* envp[] = {variable.data(), nullptr};
+        // Under the sanitizers: Xlib keeps the strings of SDL's input context
+        // to the end (the same leak the platform tests suppress).
+        std::string lsan =
+            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + dir.file("lsan.supp");
+        char* envp[] = {variable.data(), lsan.data(), nullptr};
         char* argv[] = {const_cast<char*>(MORVANE_BIN), const_cast<char*>("-q"), nullptr};
         execve(MORVANE_BIN, argv, envp);
         _exit(127);
