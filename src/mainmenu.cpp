@@ -146,7 +146,7 @@ int seriesmenu(const gameseries* list, int count, int initial)
         int moved = seriesmenumove(selection, count, command, &delay);
         if (delay)
             controlleddelay(delay);
-        else if (command == CMD_NONE)
+        else
             idlewait();
         selection = moved;
     }
@@ -176,13 +176,16 @@ int mainmenu(startupdata* start)
 
     gameseries* list;
     int count;
-    if (!createserieslist(nullptr, &list, &count))
+    if (!createserieslist(nullptr, &list, &count)) {
+        freemenusurface();
         return -1;
+    }
     std::free(start->filename);
     start->filename = nullptr;
     if (count < 1) {
         ERRMSG(nullptr, "no level sets found");
         freeserieslist(list, count);
+        freemenusurface();
         return -1;
     }
     playcontext context;
@@ -202,7 +205,8 @@ int mainmenu(startupdata* start)
             } else if (command == CMD_PROCEED) {
                 controlleddelay(200);
                 break;
-            } else if (command == CMD_NONE) {
+            } else {
+                // Nothing for the menu (a held key may repeat every poll).
                 idlewait();
             }
         }

@@ -242,20 +242,29 @@ bool toolsmissing()
     return false;
 }
 
-TEST(Game, FromSplashThroughAWonLevelToQuit)
-{
-    if (toolsmissing())
-        GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup installs them)";
+// A game folder of the test's own and an X server; the game is started by
+// each test.
+class Game : public testing::Test {
+protected:
     testdir dir;
-    laygamefolder(dir, {});
-    if (HasFatalFailure())
-        return;
-
     child server;
-    session x{startxvfb(server)};
-    ASSERT_NE(x.display, "") << "Xvfb did not start";
-
+    session x;
     child game;
+
+    void SetUp() override
+    {
+        if (toolsmissing())
+            GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup installs them)";
+        laygamefolder(dir, {});
+        if (HasFatalFailure())
+            return;
+        x.display = startxvfb(server);
+        ASSERT_NE(x.display, "") << "Xvfb did not start";
+    }
+};
+
+TEST_F(Game, FromSplashThroughAWonLevelToQuit)
+{
     startgame(game, dir, x.display);
     auto log = [&] {
         return "\nscreen: " + x.describe() + "\nstdout:\n" + slurp(dir.path / "out.txt") +
@@ -323,19 +332,9 @@ TEST(Game, FromSplashThroughAWonLevelToQuit)
 
 // With no data file and no level set, the splash screen still comes; the
 // first key ends the program with the report and status 1.
-TEST(Game, NoLevelSetEndsAfterTheSplashScreen)
+TEST_F(Game, NoLevelSetEndsAfterTheSplashScreen)
 {
-    if (toolsmissing())
-        GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup installs them)";
-    testdir dir;
-    laygamefolder(dir, {});
-    if (HasFatalFailure())
-        return;
     fs::remove(dir.path / "data/e2e.dat");
-    child server;
-    session x{startxvfb(server)};
-    ASSERT_NE(x.display, "") << "Xvfb did not start";
-    child game;
     startgame(game, dir, x.display);
     ASSERT_TRUE(session::until([&] {
         screen s = x.shot();
