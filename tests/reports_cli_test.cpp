@@ -154,6 +154,18 @@ TEST(Reports, EachPrintsItsReportWithoutDisplayAndWritesNothing)
     EXPECT_EQ(snapshot(game.dir.path), before);
 }
 
+// A first start would make "./sets/" and write all four files there.
+TEST(Reports, ListWithoutSetsDirectoryShowsWhatTheMenuWouldOffer)
+{
+    gamefolder game;
+    fs::remove_all(game.dir.path / "sets");
+    programresult r = game.run({"-l"});
+    EXPECT_EQ(r.out, listing);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(fs::exists(game.dir.path / "sets"));
+}
+
 TEST(Reports, BatchVerifyFailsAfterOneRecordIsDamaged)
 {
     gamefolder game;
