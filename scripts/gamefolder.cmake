@@ -5,6 +5,10 @@
 file(REMOVE ${GAME}/.complete)
 file(REMOVE_RECURSE ${GAME}/res ${GAME}/music)
 file(MAKE_DIRECTORY ${GAME})
+# The game writes a configuration file per level pack into sets/ (it does
+# not make the folder itself) and keeps its solutions in save/; whatever a
+# player has there stays.
+file(MAKE_DIRECTORY ${GAME}/sets ${GAME}/save)
 file(COPY ${ASSETS}/res ${ASSETS}/music DESTINATION ${GAME})
 file(COPY_FILE ${MORVANE} ${GAME}/morvane)
 file(COPY_FILE ${SOURCE}/CREDITS ${GAME}/CREDITS)

@@ -4,12 +4,12 @@
 // replayed from the solution file to the same end.
 #include "levelset_text.h"
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,12 +74,11 @@ struct runresult {
     std::string out, err;
 };
 
-// Runs the runner inside dir; every path is quoted, so a blank in the
-// checkout's path does no harm.
+// Runs the runner inside dir with the given arguments (paths in them quoted).
 runresult replay(const testdir& dir, const std::string& args)
 {
-    std::string command = "cd '" + dir.path.string() + "' && '" MORVANE_TOOLDIR
-                          "/morvane-replay' " + args + " >out.txt 2>err.txt";
+    std::string command = "cd " + shellquote(dir.path.string()) + " && " +
+                          toolcommand("morvane-replay") + " " + args + " >out.txt 2>err.txt";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir.file("out.txt")),
             slurp(dir.file("err.txt"))};
@@ -139,11 +138,12 @@ TEST_P(LumosPackRuleset, EveryScriptCompletesItsLevelAndReplaysFromItsSolution)
         if (level.without.count(ruleset)) {
             EXPECT_FALSE(std::filesystem::exists(script))
                 << script << " is kept for a level marked as not playable under " << ruleset;
+            expected += "level " + std::to_string(level.number) + " nosolution\n";
             continue;
         }
         ASSERT_TRUE(std::filesystem::exists(script)) << "no move script " << script;
-        runresult r = replay(dir, common + "--level " + std::to_string(level.number) + " --moves '" +
-                                      script + "' --record " + ruleset + ".sol lumos.dat");
+        runresult r = replay(dir, common + "--level " + std::to_string(level.number) + " --moves " +
+                                      shellquote(script) + " --record " + ruleset + ".sol lumos.dat");
         std::string prefix = "level " + std::to_string(level.number) + " completed ";
         EXPECT_EQ(r.out.rfind(prefix, 0), 0u) << script << ": " << r.out << r.err;
         EXPECT_EQ(r.status, 0) << script << ": " << r.err;
