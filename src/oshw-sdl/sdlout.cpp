@@ -326,10 +326,12 @@ int _windowmappos(int x, int y)
     if (mapvieworigin < 0 || x < displayloc.x || y < displayloc.y || sdlg.tilewidth <= 0 ||
         sdlg.tileheight <= 0)
         return -1;
+    // Past the window's nine cells is the same as 36 quarter cells or more,
+    // tested before the multiplication so that a far point cannot overflow.
+    if (x - displayloc.x >= 9 * sdlg.tilewidth || y - displayloc.y >= 9 * sdlg.tileheight)
+        return -1;
     int qx = 4 * (x - displayloc.x) / sdlg.tilewidth;
     int qy = 4 * (y - displayloc.y) / sdlg.tileheight;
-    if (qx >= 36 || qy >= 36)
-        return -1;
     int cx = (qx + mapvieworigin % 128) / 4;
     int cy = (qy + mapvieworigin / 128) / 4;
     if (cx < 32 && cy < 32)

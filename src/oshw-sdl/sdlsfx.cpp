@@ -296,8 +296,9 @@ void freesfx(int index)
         return;
     soundeffect& e = sounds[index];
     if (e.sample) {
-        // A voice must not go on reading a freed sample.
-        if (hasaudio && e.voice >= 0 && !Voice_Stopped(static_cast<SBYTE>(e.voice)))
+        // A voice must not go on reading a freed sample, even while the
+        // output is off (it keeps its voices for when it comes back).
+        if (mikmodstarted && e.voice >= 0 && !Voice_Stopped(static_cast<SBYTE>(e.voice)))
             stopvoice(e);
         Sample_Free(e.sample);
     }

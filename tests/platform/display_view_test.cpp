@@ -95,6 +95,8 @@ TEST_F(GameView, WindowPositionsOutsideTheViewAreMinusOne)
     } rows[] = {
         {-1, -1, -1}, {WX - 1, WY, -1}, {WX, WY - 1, -1}, {WR, WY, -1},
         {WX, WB, -1}, {WR - 1, WB - 1, 8 + 32 * 8}, {WX + TW, WY + 2 * TH, 1 + 64},
+        // Far off to the right or below: no arithmetic may overflow on the way.
+        {INT_MAX, WY, -1}, {WX, INT_MAX, -1},
     };
     for (const row& r : rows)
         EXPECT_EQ(mv::_windowmappos(r.x, r.y), r.expected) << r.x << "," << r.y;
