@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <mikmod.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,6 +185,14 @@ void loadsongs()
         songs[i]->wrap = 0;
         songs[i]->loop = 0;
     }
+    // Each load sets how many voices music has, so the four-channel game
+    // songs would leave the menu song half of its eight. Music gets what
+    // the largest song was loaded with; MikMod plays a song on no more
+    // voices than it had at its load.
+    int voices = 0;
+    for (MODULE* song : songs)
+        voices = std::max(voices, int(song->numvoices));
+    MikMod_SetNumVoices(voices, -1);
     for (int i = 0; i < SONGCOUNT; ++i)
         songlengths[i] = songends[i];
     musicavailable = 1;

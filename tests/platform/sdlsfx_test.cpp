@@ -256,6 +256,23 @@ TEST_F(Sound, GameSongsRotateAndTheMenuResetsTheRotation)
     EXPECT_EQ(playingsong(), songpositions[1]);
 }
 
+// Each load sets how many voices music gets, and the four-channel game
+// songs load after the menu song.
+TEST_F(Sound, MenuSongPlaysAllEightChannelsAfterTheGameSongsLoaded)
+{
+    writesongs();
+    dir.write("music/menu.s3m", sf::s3m(songpositions[0], 8));
+    writetowav();
+    ASSERT_EQ(start(), "");
+    mv::playmenusong();
+    for (int i = 0; i < 3; ++i)
+        mv::_updatesound();
+    int playing = 0;
+    for (int v = 0; v < 8; ++v)
+        playing += !Voice_Stopped(SBYTE(v));
+    EXPECT_EQ(playing, 8);
+}
+
 TEST_F(Sound, MusicOffAndOnRestartsTheCurrentSong)
 {
     writesongs();
