@@ -1,6 +1,11 @@
 // The asset generator: the same bytes on every run, and files in the forms
 // the game's loaders read (tile set layout, font strips, WAV, MOD, S3M, rc).
+#include "oshw.h"
+#include "res.h"
+#include "settings.h"
+#include "state.h"
 #include "testdir.h"
+#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +14,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <cstring>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace fs = std::filesystem;
@@ -27,7 +35,7 @@ std::string slurp(const fs::path& path)
 
 int rungen(const std::string& args, const std::string& errfile)
 {
-    std::string cmd = "\"" + std::string(MORVANE_TOOLDIR) + "/morvane-assetgen\" " + args + " 2>\"" + errfile + "\"";
+    std::string cmd = toolcommand("morvane-assetgen") + " " + args + " 2>" + shellquote(errfile);
     int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -124,18 +132,43 @@ TEST(AssetGenerator, TwoRunsWriteTheSameBytes)
     }
 }
 
-TEST(AssetGenerator, MissingFontStopsWithOneLineAndLeavesNoFolder)
+// A PC Screen Font version 2 header for `count` glyphs of 8x8, without a
+// glyph table, followed by `glyphbytes` bytes of glyphs.
+std::string psf2(uint32_t count, size_t glyphbytes)
 {
-    testdir dir;
-    fs::create_directories(dir.path / "nofonts");
-    int status = rungen("--fonts " + quoted(dir.path / "nofonts") + " " + quoted(dir.path / "out"), dir.file("err"));
-    EXPECT_EQ(status, 1);
-    std::string err = slurp(dir.file("err"));
-    EXPECT_EQ(err.rfind("morvane-assetgen: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("spleen"), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists(dir.path / "out"));
-    EXPECT_FALSE(fs::exists(dir.path / "out.partial"));
+    std::string b;
+    for (uint32_t v : {0x864ab572u, 0u, 32u, 0u, count, 8u, 8u, 8u})
+        for (int i = 0; i < 4; ++i)
+            b += static_cast<char>(v >> (8 * i));
+    return b + std::string(glyphbytes, '\x18');
+}
+
+TEST(AssetGenerator, BadFontStopsWithOneLineAndLeavesNoFolder)
+{
+    struct Case {
+        const char* name;
+        std::string bytes; // the first font file; none when empty
+        const char* message;
+    } cases[] = {
+        {"missing", "", "cannot open font file"},
+        {"not a font", "hello, world", "not a console font"},
+        {"cut short", psf2(256, 100), "damaged console font"},
+        {"too few glyphs", psf2(16, 16 * 8), "console font has no glyph for '!'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdir dir;
+        fs::create_directories(dir.path / "fonts");
+        std::string font = (dir.path / "fonts" / "spleen-5x8.psfu.gz").string();
+        if (!c.bytes.empty())
+            std::ofstream(font, std::ios::binary) << c.bytes;
+        int status = rungen("--fonts " + quoted(dir.path / "fonts") + " " + quoted(dir.path / "out"), dir.file("err"));
+        EXPECT_EQ(status, 1);
+        std::string err = slurp(dir.file("err"));
+        EXPECT_EQ(err, "morvane-assetgen: " + font + ": " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(dir.path / "out"));
+        EXPECT_FALSE(fs::exists(dir.path / "out.partial"));
+    }
 }
 
 // The resource file names the tile set and every sound in the common
@@ -244,6 +277,53 @@ TEST_F(Assets, SoundsAreMono16BitAndLoopsCloseAtZero)
     }
 }
 
+// The game's resource reader takes the shipped rc without a warning, and
+// every ruleset finds every sound and the tile set in res/.
+std::vector<std::string> loads;
+int recordtiles(const char* path, int)
+{
+    loads.push_back(path);
+    return access(path, R_OK) == 0;
+}
+void freenothing() {}
+int recordsfx(int, const char* path)
+{
+    loads.push_back(path);
+    return access(path, R_OK) == 0;
+}
+void freesfxnothing(int) {}
+int audioon(int) { return 1; }
+
+TEST_F(Assets, GameResourceReaderLoadsEverythingForBothRulesets)
+{
+    std::string res = (out / "res").string();
+    mv::resdir = strdup(res.c_str());
+    testdir save;
+    mv::savedir = strdup(save.path.c_str());
+    mv::reshooks = {recordtiles, freenothing, recordsfx, freesfxnothing, audioon, nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::initresources(), 1);
+    for (int ruleset : {mv::Ruleset_MS, mv::Ruleset_Lynx}) {
+        loads.clear();
+        EXPECT_EQ(mv::loadgameresources(ruleset), 1);
+        size_t sounds = 0;
+        for (const std::string& path : loads)
+            if (path.ends_with(".wav")) {
+                ++sounds;
+                EXPECT_EQ(access(path.c_str(), R_OK), 0) << path;
+            }
+        EXPECT_EQ(sounds, 26u) << ruleset;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_STREQ(mv::getresource(mv::Ruleset_MS, mv::RES_SOUNDS + int(mv::SND_SPLASH)), "splash.wav");
+    EXPECT_STREQ(mv::getresource(mv::Ruleset_Lynx, mv::RES_SOUNDS + int(mv::SND_SPLASH)), "splash-lynx.wav");
+    mv::freeallresources();
+    mv::reshooks = {};
+    std::free(mv::resdir);
+    std::free(mv::savedir);
+    mv::resdir = mv::savedir = nullptr;
+}
+
 // Each song's order list runs past the position at which the game counts the
 // song as ended, so that position is reached and the next song starts.
 TEST_F(Assets, SongsRunPastTheirSongLengths)
@@ -334,11 +414,14 @@ TEST_F(Assets, TileSetHoldsEveryPictureInTheSeparatorLayout)
             ASSERT_LT(x + n * w, p.w) << "missing picture " << i;
         }
         SCOPED_TRACE("picture " + std::to_string(i));
-        EXPECT_EQ(m, 1);
+        if (codes[i] == 4) {
+            // one picture a direction, or four-cel steps in two rows
+            EXPECT_TRUE((m == 1 && (n == 1 || n == 4)) || (m == 2 && (n == 1 || n == 8))) << n << "x" << m;
+        } else {
+            EXPECT_EQ(m, 1);
+        }
         if (codes[i] == 1) {
             EXPECT_EQ(n, 1);
-        } else if (codes[i] == 4) {
-            EXPECT_TRUE(n == 1 || n == 4) << n;
         } else if (codes[i] == 5) {
             EXPECT_LE(n, 12);
         }
@@ -394,6 +477,22 @@ TEST_F(Assets, FontStripsHaveAMarkerRunAroundEveryGlyph)
         }
         EXPECT_GT(bang, 0);
     }
+}
+
+// Everything is drawn from one small palette (plus the layout colours:
+// the tile set's separator and marker, magenta, and the fonts' black key).
+TEST_F(Assets, PicturesShareOneSmallPalette)
+{
+    std::set<uint32_t> all;
+    for (const auto& e : fs::directory_iterator(out / "res"))
+        if (e.path().extension() == ".png") {
+            picture p = readpng(slurp(e.path()));
+            all.insert(p.px.begin(), p.px.end());
+        }
+    all.erase(0xFF00FF);
+    all.erase(0x00FF00);
+    all.erase(0x000000);
+    EXPECT_LE(all.size(), 34u);
 }
 
 TEST_F(Assets, ScreensCoverWhatTheGameCopiesFromThem)

@@ -1,4 +1,4 @@
-// morvane-replay: plays levels of a data file headless, from a move script,
+// morvane-replay: plays levels of a level set headless, from a move script,
 // and prints one line per run.
 #include "err.h"
 #include "movescript.h"
@@ -20,8 +20,12 @@ namespace {
 constexpr const char* errmodule = "replay";
 
 const char usage[] =
-    "usage: morvane-replay [options] DATAFILE\n"
-    "  --ruleset ms|lynx     ruleset to play under (default: the data file's header)\n"
+    "usage: morvane-replay [options] LEVELSET\n"
+    "  LEVELSET is a data file, or a configuration file (.dac) naming one in the data\n"
+    "  directory\n"
+    "  --data DIR            the data directory (default: \"data\" under $MORVANEDIR or .)\n"
+    "  --ruleset ms|lynx     ruleset to play under (default: the configuration's, else the\n"
+    "                        data file's header)\n"
     "  --level N             only the level with this number (default: every level)\n"
     "  --moves FILE          play this move script on the chosen level (\"-\": standard input)\n"
     "  --seed N              start value of the level's random generator (default 0)\n"
@@ -79,6 +83,7 @@ int main(int argc, char** argv)
     const char* datafile = nullptr;
     const char* solutionsfile = nullptr;
     const char* recordfile = nullptr;
+    const char* datadir = nullptr;
     bool trace = false;
     mv::runsettings& settings = options.settings;
 
@@ -91,7 +96,9 @@ int main(int argc, char** argv)
         };
         if (mv::runoption(errmodule, arg, value, options))
             continue;
-        if (arg == "--ticks") {
+        if (arg == "--data") {
+            datadir = value();
+        } else if (arg == "--ticks") {
             settings.lasttick = int(numberarg("--ticks", value(), 0, mv::MAXRECORDABLETICK));
         } else if (arg == "--trace") {
             trace = true;
@@ -123,17 +130,17 @@ int main(int argc, char** argv)
         return 2;
 
     mv::gameseries series;
-    mv::preparelevelset(series, datafile, datafile);
+    if (!mv::takelevelset(series, datafile, datadir))
+        return 2;
     if (solutionsfile || recordfile) {
         series.usersolutionname = strdup(solutionsfile ? solutionsfile : recordfile);
         series.seriesflags &= ~mv::GSF_DONTSAVE;
     }
     int ruleset = options.ruleset;
     long onlylevel = options.level;
-    series.ruleset = ruleset;
-    // As the level lister does: the header first, then the levels.
-    if (!mv::fileopen(&series.datafile, datafile, "rb", "unknown error") ||
-        !mv::readseriesheader(&series) || !mv::readseriesfile(&series)) {
+    if (ruleset != mv::Ruleset_None)
+        series.ruleset = ruleset;
+    if (!mv::readseriesfile(&series)) {
         mv::freeseriesdata(&series);
         return 2;
     }

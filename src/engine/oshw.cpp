@@ -5,6 +5,7 @@ namespace mv {
 resourcehooks reshooks;
 
 static soundupdatefn soundupdatehook = nullptr;
+static playhooks installedplayhooks;
 
 void setsoundupdatehook(soundupdatefn hook) { soundupdatehook = hook; }
 
@@ -13,5 +14,8 @@ void callsoundupdatehook()
     if (soundupdatehook)
         soundupdatehook();
 }
+
+void setplayhooks(const playhooks& hooks) { installedplayhooks = hooks; }
+const playhooks& getplayhooks() { return installedplayhooks; }
 
 } // namespace mv

@@ -1,13 +1,26 @@
 #include "sdloshw.h"
 
+#include "err.h"
 #include "sdlgen.h"
 #include "sdlin.h"
+#include "sdlout.h"
 #include "sdlpad.h"
+#include "sdlplay.h"
+#include "sdlres.h"
+#include "sdlsfx.h"
+#include "sdltext.h"
+#include "sdltile.h"
 #include "sdltimer.h"
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr const char* errmodule = "sdloshw";
+}
 
 namespace mv {
 
@@ -103,5 +116,54 @@ void _eventupdate(int wait)
     while (SDL_PollEvent(&event))
         dispatch(event);
 }
+
+namespace {
+
+// Without a video driver named in SDL_VIDEODRIVER, SDL 1.2 falls back to
+// drawing in the terminal when it finds no display. The game asks only for
+// a real display, in this order: a window, then the console's frame buffer.
+const char* const videodrivers[] = {"x11", "fbcon"};
+
+int startvideo()
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked)
+        return SDL_Init(SDL_INIT_VIDEO) == 0;
+    for (const char* driver : videodrivers) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0)
+            return 1;
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    SDL_SetError("no display found (run under X, or set SDL_VIDEODRIVER)");
+    return 0;
+}
+
+} // namespace
+
+int oshwinitialize(int silence, int soundbufsize, int showhistogram, int fullscreen)
+{
+    (void)soundbufsize; // the sound buffer has a fixed size
+    sdlg.eventupdatefunc = _eventupdate;
+    if (!startvideo()) {
+        ERRMSG(nullptr, "Cannot initialize SDL system: %s", SDL_GetError());
+        return 0;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    std::printf("showcursor disable\n");
+    std::fflush(stdout);
+    return _sdltimerinitialize(showhistogram) && _sdltextinitialize() && _sdltileinitialize()
+        && _sdlinputinitialize() && _sdloutputinitialize(fullscreen)
+        && _sdlsfxinitialize(silence) && _sdlresinitialize() && _sdlplayinitialize();
+}
+
+void oshwclosejoystick()
+{
+    if (sdlg.joystick && SDL_JoystickOpened(0))
+        SDL_JoystickClose(sdlg.joystick);
+    sdlg.joystick = nullptr;
+}
+
+void oshwquit() { SDL_Quit(); }
 
 } // namespace mv

@@ -9,4 +9,14 @@ namespace mv {
 // status 0.
 void _eventupdate(int wait);
 
+// Starts the platform layer: the event pump, SDL's video, then the timer,
+// text, tiles, input, display and sound in that order, stopping at the first
+// that fails. 1 when all of them started.
+int oshwinitialize(int silence, int soundbufsize, int showhistogram, int fullscreen);
+
+// The platform's steps of the shutdown, each harmless for parts that never
+// started: closing the first joystick; shutting SDL down.
+void oshwclosejoystick();
+void oshwquit();
+
 } // namespace mv

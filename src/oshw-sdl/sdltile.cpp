@@ -110,9 +110,12 @@ constexpr std::array<tileidentry, 128> maketileidmap()
         {Blob, 0x5C}, {Walker, 0x58},
     };
     for (auto [id, code] : creatures) {
-        add(id, LAYOUT_CREATURE, code, true);
+        // Transparent copies fill columns 7-9, beside the creature columns
+        // 4-6; the block's pictures lie among the floors and have none.
+        bool transp = code >= 0x40;
+        add(id, LAYOUT_CREATURE, code, transp);
         for (int d = 1; d < 4; ++d)
-            add(id + d, LAYOUT_NONE, code + d, true);
+            add(id + d, LAYOUT_NONE, code + d, transp);
     }
     add(Splash, LAYOUT_ANIM, 0x33);
     add(BombExplosion, LAYOUT_ANIM, 0x36);

@@ -376,8 +376,9 @@ TEST_F(TileTest, FixedGridLayoutsPlaceTilesByTheirFileCode)
         std::string expected = "This shouldn't happen on GP2X.\n";
         if (masked) {
             expected += "masked tileset is being called when it shoudln't anymore.\n";
-            // Creatures (12 kinds, 4 directions), keys and boots.
-            for (int k = 0; k < 12 * 4 + 8; ++k)
+            // Creatures but the block (11 kinds, 4 directions), keys and
+            // boots.
+            for (int k = 0; k < 11 * 4 + 8; ++k)
                 expected += "extractmaskedtile is being called when it shouldn't anymore.\n";
         } else {
             expected += "small tileset is being called when it shouldn't anymore.\n";
@@ -402,6 +403,11 @@ TEST_F(TileTest, FixedGridLayoutsPlaceTilesByTheirFileCode)
         EXPECT_TRUE(tank->flags & SDL_SRCCOLORKEY);
         EXPECT_EQ(testart::pixel(tank, 0, 0), tank->format->colorkey);
         EXPECT_EQ(rect.w, 4);
+
+        // The block's pictures among the floors are opaque in both.
+        SDL_Surface* block = mv::_getcreatureimage(&rect, mv::Block, mv::WEST, 0, 0);
+        EXPECT_EQ(testart::pixel(block, 3, 3), at(0, 0x0F));
+        EXPECT_FALSE(block->flags & SDL_SRCCOLORKEY);
 
         // The pusher repeats the hero's positions; animations have one cel.
         SDL_Surface* pusher = mv::_getcreatureimage(&rect, mv::Lumo_Pushing, mv::WEST, 0, 0);

@@ -94,7 +94,7 @@ image ledstrip(const psffont& f)
         if (mask >= 0) {
             image cell(LEDW, LEDH);
             for (int s = 0; s < 7; ++s)
-                segment(cell, 0, s, (mask >> s) & 1 ? pal::R2 : pal::R0);
+                segment(cell, 0, s, (mask >> s) & 1 ? pal::R2 : pal::LEDOFF);
             // a bright core on lit segments
             image lit(LEDW, LEDH);
             for (int s = 0; s < 7; ++s)

@@ -5,12 +5,12 @@
 // first and renamed into place at the end, so an interrupted or failed run
 // never leaves a folder that looks complete.
 #include "assetgen.h"
+#include "image.h"
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -36,7 +36,8 @@ int generate(const std::string& fontdir, const fs::path& out)
     makerc(res);
     makemusic((partial / "music").string());
     // written last: the build takes the folder as complete when this is there
-    std::ofstream((partial / "assets.stamp").string()) << "morvane-assetgen\n";
+    const std::string stamp = "morvane-assetgen\n";
+    writefile((partial / "assets.stamp").string(), std::vector<uint8_t>(stamp.begin(), stamp.end()));
 
     fs::remove_all(out);
     fs::rename(partial, out);

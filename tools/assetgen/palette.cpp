@@ -34,9 +34,9 @@ rgb step(rgb c, int by)
     return c;
 }
 
-constexpr std::array<rgb, 32> every = {INK, G1, G2, G3, G4, WHITE, FLOOR0, FLOOR1, R0, R1, R2,
+constexpr std::array<rgb, 33> every = {INK, G1, G2, G3, G4, WHITE, FLOOR0, FLOOR1, R0, R1, R2,
                                        O1, O2, Y0, Y1, Y2, N0, N1, N2, B0, B1, B2,
-                                       C1, C2, P0, P1, P2, W0, W1, W2, SKIN, PINK};
+                                       C1, C2, P0, P1, P2, W0, W1, W2, SKIN, PINK, LEDOFF};
 
 } // namespace
 

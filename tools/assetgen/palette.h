@@ -1,4 +1,4 @@
-// The one palette every generated picture draws from (32 colours), in ramps
+// The one palette every generated picture draws from (33 colours), in ramps
 // from dark to light so that shading stays inside the palette.
 #pragma once
 
@@ -20,6 +20,8 @@ constexpr rgb C1 = 0x38aac8, C2 = 0xa0e4f0;
 constexpr rgb P0 = 0x462064, P1 = 0x8c48b8, P2 = 0xc88ce6;
 constexpr rgb W0 = 0x482e1e, W1 = 0x805632, W2 = 0xba8c5a;
 constexpr rgb SKIN = 0xecb488, PINK = 0xe878b0;
+// the unlit segments of the panel's number display
+constexpr rgb LEDOFF = 0x30101a;
 
 // Each ramp runs dark to light; lighter/darker step along the ramp.
 rgb lighter(rgb c);

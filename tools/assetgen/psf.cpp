@@ -77,9 +77,10 @@ void psffont::draw(image& img, int x, int y, const std::string& text, rgb ink, r
     }
 }
 
-psffont readpsf(const std::string& path)
+psffont readpsf(const std::string& path) { return parsepsf(slurpgz(path), path); }
+
+psffont parsepsf(const std::vector<uint8_t>& b, const std::string& path)
 {
-    std::vector<uint8_t> b = slurpgz(path);
     psffont f;
     size_t count = 0, charsize = 0, offset = 0, tableat = 0;
     bool v2 = false, hastable = false;

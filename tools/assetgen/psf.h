@@ -24,7 +24,9 @@ struct psffont {
     void draw(image& img, int x, int y, const std::string& text, rgb ink, rgb shadow = CLEAR) const;
 };
 
-// Reads a font file or throws a one-line error naming it.
+// Reads a font file (gzipped or plain) or throws a one-line error naming it.
 psffont readpsf(const std::string& path);
+// Reads a font from its bytes; errors name `name`.
+psffont parsepsf(const std::vector<uint8_t>& bytes, const std::string& name);
 
 } // namespace assetgen

@@ -43,33 +43,35 @@ image menubg()
             double t = y / static_cast<double>(H);
             img.px[y * W + x] = t < 0.5 ? dither(B0, P0, t * 2, x, y) : dither(P0, INK, (t - 0.5) * 2, x, y);
         }
-    // a faint floor grid in the lower part, receding
-    for (int y = 120; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            double depth = (y - 110) / 130.0;
-            int gx = static_cast<int>((x - 160) / depth), gy = static_cast<int>(40 / depth);
-            if (((gx % 40) + 40) % 40 == 0 || gy % 12 == 0)
-                img.px[y * W + x] = G1;
-        }
-    // a little scene at the right: the hero, a ziza, a key and the exit
-    using namespace tiles;
-    image scene(5 * T, T);
-    scene.blit(exitcels()[0], 4 * T, 0);
-    for (int k = 0; k < 4; ++k)
-        if (k != 0)
-            scene.blit(floor(), k * T, 0);
-    scene.blit(floor(), 0, 0);
-    scene.blit(lumo(3, false), 0, 0);
-    scene.blit(iczaza(), T, 0);
-    scene.blit(over(floor(), key(2)), 2 * T, 0);
-    scene.blit(over(floor(), creature(1, 1)), 3 * T, 0);
-    img.frame(199, 199, 5 * T + 2, T + 2, G2);
-    img.blit(scene, 200, 200);
-    // a title band behind the game's name
-    for (int x = 40; x < 280; ++x) {
-        img.set(x, 26, (x / 2) % 2 ? Y0 : O1);
-        img.set(x, 56, (x / 2) % 2 ? Y0 : O1);
+    // a few stars
+    for (int k = 0; k < 40; ++k) {
+        int x = (k * 97 + 13) % W, y = (k * 61 + 7) % 80;
+        img.set(x, y, k % 5 ? G2 : G4);
     }
+    // bands framing the game's name (written at y 30)
+    for (int x = 30; x < 290; ++x) {
+        img.set(x, 25, (x / 2) % 2 ? Y0 : O1);
+        img.set(x, 58, (x / 2) % 2 ? Y0 : O1);
+    }
+    // the panel behind the four menu lines (x 35-200, y 90-190)
+    panel(img, 26, 80, 180, 118, INK, B1, B0);
+    // a small level beside it: the hero, zizas, a key, a monster and the exit
+    using namespace tiles;
+    const char* room[5] = {"####", "#@k#", "#cc#", "#bE#", "####"};
+    int ox = 214, oy = 80;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c) {
+            char ch = room[r][c];
+            image t = ch == '#' ? wall() : ch == 'E' ? exitcels()[0] : ch == 'c' ? ziza() : floor();
+            if (ch == '@')
+                t = over(t, lumo(3, false));
+            if (ch == 'k')
+                t = over(t, key(1));
+            if (ch == 'b')
+                t = over(t, creature(1, 3));
+            img.blit(t, ox + c * T, oy + r * T - 1);
+        }
+    img.frame(ox - 1, oy - 2, 4 * T + 2, 5 * T + 2, INK);
     return img;
 }
 
@@ -102,15 +104,15 @@ image playbg(const fontset& fonts)
 image infobg()
 {
     image img(W, H, MAGENTA);
-    panel(img, 4, 4, 312, 148, B0, B2, B1);
-    panel(img, 4, 156, 312, 80, B0, B2, B1);
+    panel(img, 4, 4, 312, 148, INK, B2, B1);
+    panel(img, 4, 156, 312, 80, INK, B2, B1);
     return img;
 }
 
 image hintbg()
 {
     image img(W, H, MAGENTA);
-    panel(img, 4, 4, 312, 232, G1, Y1, Y0);
+    panel(img, 4, 4, 312, 232, INK, Y1, Y0);
     return img;
 }
 

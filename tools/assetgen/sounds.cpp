@@ -54,9 +54,23 @@ wave seq(const std::vector<std::pair<double, wave>>& parts)
     return w;
 }
 
-wave finish(wave w, double peak = 0.8)
+// Evens out loudness: the peak given, but no louder on average than the rest.
+void level(wave& w, double peak)
 {
     normalise(w, peak);
+    double sum = 0;
+    for (double v : w)
+        sum += v * v;
+    double rms = std::sqrt(sum / static_cast<double>(w.size()));
+    const double most = 0.24;
+    if (rms > most)
+        for (double& v : w)
+            v *= most / rms;
+}
+
+wave finish(wave w, double peak = 0.8)
+{
+    level(w, peak);
     declick(w, 48);
     return w;
 }
@@ -220,7 +234,7 @@ wave splash(double dur)
 // closed with the period's first sample again (the player loops over all but
 // the last sample, so the repetition is exact).
 
-constexpr size_t P = 8820; // 0.4 s; components are multiples of 2.5 Hz
+constexpr size_t P = 26460; // 1.2 s; components are multiples of 5/6 Hz
 constexpr double BASE = static_cast<double>(RATE) / P;
 
 double harmonic(double f) { return std::round(f / BASE) * BASE; }
@@ -253,13 +267,17 @@ void event(wave& loop, const wave& e, size_t at, double gain)
 
 wave closeloop(wave w)
 {
-    normalise(w, 0.6);
+    level(w, 0.6);
+    // The rising zero crossing nearest to zero; compared after rounding, so
+    // the last bits of floating point (which differ between builds) do not
+    // move the start.
     size_t best = 0;
-    double bestv = 2;
+    long bestv = 1L << 30;
     for (size_t i = 0; i < P; ++i) {
         double prev = w[(i + P - 1) % P], cur = w[i];
-        if (prev < 0 && cur >= 0 && cur - 0 < bestv) {
-            bestv = cur;
+        long v = std::lround(cur * 4096);
+        if (prev < 0 && cur >= 0 && v < bestv) {
+            bestv = v;
             best = i;
         }
     }
@@ -274,7 +292,7 @@ wave blockmoving()
 {
     wave w = loopnoise(0.06, 0, 43);
     for (size_t i = 0; i < P; ++i)
-        w[i] = w[i] * (0.7 + 0.3 * cyc(i, 5)) + 0.15 * square(harmonic(55) * i / RATE, 0.5) * 0.5;
+        w[i] = w[i] * (0.7 + 0.3 * cyc(i, 15)) + 0.15 * square(harmonic(55) * i / RATE, 0.5) * 0.5;
     lowpass(w, 0.5);
     return closeloop(w);
 }
@@ -283,7 +301,7 @@ wave skatingforward()
 {
     wave w = loopnoise(0.25, 0.08, 47);
     for (size_t i = 0; i < P; ++i)
-        w[i] *= 0.8 + 0.2 * cyc(i, 1);
+        w[i] *= 0.8 + 0.2 * cyc(i, 2);
     return closeloop(w);
 }
 
@@ -291,7 +309,7 @@ wave skatingturn()
 {
     wave w = loopnoise(0.25, 0.08, 53);
     for (size_t i = 0; i < P; ++i)
-        w[i] = 0.6 * w[i] + 0.25 * std::sin(2 * M_PI * harmonic(1200) * i / RATE + 2.0 * cyc(i, 6));
+        w[i] = 0.6 * w[i] + 0.25 * std::sin(2 * M_PI * harmonic(1200) * i / RATE + 2.0 * cyc(i, 18));
     return closeloop(w);
 }
 
@@ -302,7 +320,7 @@ wave sliding()
         double t = static_cast<double>(i) / RATE;
         w[i] = (0.5 * std::sin(2 * M_PI * harmonic(110) * t) + 0.3 * std::sin(2 * M_PI * harmonic(165) * t) +
                 0.15 * triangle(harmonic(220) * t)) *
-               (0.75 + 0.25 * cyc(i, 4));
+               (0.75 + 0.25 * cyc(i, 12));
     }
     wave n = loopnoise(0.1, 0, 59);
     for (size_t i = 0; i < P; ++i)
@@ -315,8 +333,8 @@ wave slidewalking()
     wave w = sliding();
     w.resize(P);
     wave step = noiseburst(0.03, 0.008, 0.3, 61);
-    event(w, step, 0, 0.5);
-    event(w, step, P / 2, 0.5);
+    for (size_t k = 0; k < 6; ++k) // a step every fifth of a second
+        event(w, step, k * P / 6, 0.5);
     return closeloop(w);
 }
 
@@ -327,8 +345,8 @@ wave icewalking()
         v *= 0.08;
     wave crunch = noiseburst(0.05, 0.015, 0.7, 71);
     highpass(crunch, 0.3);
-    event(w, crunch, 100, 1.0);
-    event(w, crunch, P / 2 + 100, 0.9);
+    for (size_t k = 0; k < 6; ++k)
+        event(w, crunch, k * P / 6 + 100, k % 2 ? 0.9 : 1.0);
     return closeloop(w);
 }
 
@@ -338,7 +356,7 @@ wave waterwalking()
     for (double& v : w)
         v *= 0.3;
     lcg r(79);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 18; ++k) {
         double f = 300 + 600 * r.uniform();
         wave bubble = tone(f, f * 2.2, 0.05, sin1, 0.02);
         event(w, bubble, static_cast<size_t>(r.uniform() * P), 0.6);
@@ -350,9 +368,12 @@ wave firewalking()
 {
     wave w = loopnoise(0.05, 0, 83);
     lcg r(89);
-    for (int k = 0; k < 14; ++k) {
+    for (int k = 0; k < 42; ++k) {
         wave pop = noiseburst(0.01, 0.002, 0.8, 97 + k);
-        event(w, pop, static_cast<size_t>(r.uniform() * P), 0.5 + 0.5 * r.uniform());
+        // two draws in two statements: argument order is unspecified
+        size_t at = static_cast<size_t>(r.uniform() * P);
+        double gain = 0.5 + 0.5 * r.uniform();
+        event(w, pop, at, gain);
     }
     return closeloop(w);
 }

@@ -1,10 +1,12 @@
 // The tile set: every picture the game shows, packed in the separator layout.
-// Row 0 and column 0 are separator lines in one colour; a picture of n tiles
-// sits below a separator row with a marker pixel at its right end, and a
-// marker in column 0 closes each band of pictures.
+// Row 0 and column 0 are separator lines in one colour; a picture of n x m
+// tiles sits below a separator row with a marker pixel at its right end, and
+// a marker in column 0 closes each band of pictures (all of one height).
 #include "assetgen.h"
+#include "palette.h"
 #include "tiles.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace assetgen {
@@ -16,9 +18,12 @@ constexpr rgb SEPARATOR = MAGENTA; // also what the transparent pictures show wh
 constexpr rgb MARKER = 0x00FF00;
 constexpr int BANDTILES = 32; // pictures never straddle a band
 
+// A picture of n x m tiles; its cels row by row.
 struct picture {
     cels c;
     bool transparent;
+    int m = 1;
+    int n() const { return static_cast<int>(c.size()) / m; }
 };
 
 std::vector<picture> pictures()
@@ -45,10 +50,10 @@ std::vector<picture> pictures()
     single(beartrap());
     single(thief());
     single(hintbutton());
-    single(button(0x1a2668, 0x345ec8, 0x70a6f4));
-    single(button(0x1a522c, 0x3a963e, 0x8cd660));
-    single(button(0x6e1622, 0xbe2830, 0xee6054));
-    single(button(0x482e1e, 0x805632, 0xba8c5a));
+    single(button(pal::B0, pal::B1, pal::B2));
+    single(button(pal::N0, pal::N1, pal::N2));
+    single(button(pal::R0, pal::R1, pal::R2));
+    single(button(pal::W0, pal::W1, pal::W2));
     opaque(teleport());
     single(wall());
     single(thinwall(true, false, false, false));
@@ -65,7 +70,7 @@ std::vector<picture> pictures()
         single(door(c));
     single(socket());
     opaque(exitcels());
-    single(iczaza());
+    opaque(zizacels());
     for (int c = 0; c < 4; ++c)
         transp(key(c));
     for (int b = 0; b < 4; ++b)
@@ -78,20 +83,27 @@ std::vector<picture> pictures()
     single(lumodrowned());
     for (int d = 0; d < 4; ++d)
         single(lumoswimming(d));
-    auto creature4 = [&](auto draw) {
+    // Creatures: two rows of four-cel steps, north and west above, south
+    // and east below.
+    auto creature = [&](auto draw) {
         cels c;
-        for (int d = 0; d < 4; ++d)
-            c.push_back(draw(d));
-        p.push_back({std::move(c), true});
+        for (int row : {0, 2})
+            for (int d : {row, row + 1})
+                for (int f = 0; f < 4; ++f)
+                    c.push_back(draw(d, f));
+        p.push_back({std::move(c), true, 2});
     };
-    creature4([](int d) { return lumo(d, false); });
-    creature4([](int d) { return lumo(d, true); });
-    transp(block());
+    creature([](int d, int f) { return lumo(d, false, f); });
+    creature([](int d, int f) { return lumo(d, true, f); });
+    p.push_back({cels{block(), block()}, true, 2}); // the same block facing every way
     for (int k = 0; k < 9; ++k)
-        creature4([k](int d) { return creature(k, d); });
-    p.push_back({splash(), true});
-    p.push_back({bombexplosion(), true});
-    p.push_back({explosion(), true});
+        creature([k](int d, int f) { return tiles::creature(k, d, f); });
+    // The game counts an animation's frame down from 11 to 0 and shows cel
+    // `frame`, so the file holds the last picture first.
+    for (cels anim : {splash(), bombexplosion(), explosion()}) {
+        std::reverse(anim.begin(), anim.end());
+        p.push_back({std::move(anim), true});
+    }
     if (p.size() != 75)
         throw std::runtime_error("tile set has " + std::to_string(p.size()) + " pictures, not 75");
     return p;
@@ -102,28 +114,33 @@ std::vector<picture> pictures()
 void maketiles(const std::string& resdir)
 {
     std::vector<picture> pics = pictures();
-    // Pack into bands of at most BANDTILES tiles, in order.
+    // Pack into bands of at most BANDTILES tiles, in order; a band holds
+    // pictures of one height only.
     std::vector<std::vector<const picture*>> bands(1);
     int used = 0;
     for (const picture& p : pics) {
-        int n = static_cast<int>(p.c.size());
-        if (n > BANDTILES)
+        if (p.n() > BANDTILES)
             throw std::runtime_error("a picture is wider than a band");
-        if (used + n > BANDTILES) {
+        if (used + p.n() > BANDTILES || (!bands.back().empty() && bands.back()[0]->m != p.m)) {
             bands.emplace_back();
             used = 0;
         }
         bands.back().push_back(&p);
-        used += n;
+        used += p.n();
     }
-    int W = 1 + BANDTILES * T, H = static_cast<int>(bands.size()) * (T + 1) + 1;
+    int W = 1 + BANDTILES * T, H = 1;
+    for (const auto& band : bands)
+        H += band[0]->m * T + 1;
     image img(W, H, SEPARATOR);
-    for (size_t b = 0; b < bands.size(); ++b) {
-        int row = static_cast<int>(b) * (T + 1);
-        img.set(0, row + T + 1, MARKER); // closes this band
+    int row = 0;
+    for (const auto& band : bands) {
+        int m = band[0]->m;
+        img.set(0, row + m * T + 1, MARKER); // closes this band
         int x = 0;
-        for (const picture* p : bands[b]) {
-            for (const image& cel : p->c) {
+        for (const picture* p : band) {
+            for (size_t k = 0; k < p->c.size(); ++k) {
+                const image& cel = p->c[k];
+                int cx = x + static_cast<int>(k) % p->n() * T, cy = row + static_cast<int>(k) / p->n() * T;
                 if (cel.w != T || cel.h != T)
                     throw std::runtime_error("a tile picture is not 24 x 24");
                 for (int j = 0; j < T; ++j)
@@ -131,12 +148,13 @@ void maketiles(const std::string& resdir)
                         rgb c = cel.at(i, j);
                         if (c == CLEAR && !p->transparent)
                             throw std::runtime_error("an opaque tile picture has a hole");
-                        img.px[(row + 1 + j) * W + x + 1 + i] = c == CLEAR ? SEPARATOR : c;
+                        img.px[(cy + 1 + j) * W + cx + 1 + i] = c == CLEAR ? SEPARATOR : c;
                     }
-                x += T;
             }
+            x += p->n() * T;
             img.set(x, row, MARKER); // the picture's right end
         }
+        row += m * T + 1;
     }
     writepng(resdir + "/" + TILESET, img);
 }

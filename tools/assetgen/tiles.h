@@ -11,6 +11,15 @@ constexpr int T = 24; // tile width and height
 
 using cels = std::vector<image>;
 
+// The n pictures draw(0) .. draw(n - 1) of a sequence.
+template <class F> cels sequence(int n, F draw)
+{
+    cels out;
+    for (int f = 0; f < n; ++f)
+        out.push_back(draw(f));
+    return out;
+}
+
 // Floors, walls and objects (opaque, over their own floor).
 image floor();
 cels forcefloor(int dir); // 0 north, 1 west, 2 south, 3 east
@@ -28,6 +37,7 @@ image hintbutton();
 image button(rgb dark, rgb mid, rgb light);
 cels teleport();
 image wall();
+image raisedblock(rgb dark, rgb mid, rgb light, rgb top);
 image thinwall(bool north, bool west, bool south, bool east);
 image bluewall();
 image togglewall(bool closed);
@@ -36,21 +46,25 @@ image clonemachine();
 image door(int colour); // 0 red, 1 blue, 2 yellow, 3 green
 image socket();
 cels exitcels();
-image iczaza();
+image ziza(int glint = -1); // glint 0-3 across it, -1 none
+cels zizacels();
 
 // Items with transparent parts (CLEAR where the floor shows).
 image key(int colour);
 image boots(int kind); // 0 ice, 1 force, 2 fire, 3 water
 
-// The hero and the creatures, transparent; dir 0 north, 1 west, 2 south, 3 east.
-image lumo(int dir, bool pushing);
+// The hero and the creatures, transparent; dir 0 north, 1 west, 2 south, 3
+// east; frame 0 at rest, 1-3 the pictures of a step (the game shows frame 3
+// first as a creature leaves a cell, and 0 when it has arrived).
+image lumo(int dir, bool pushing, int frame = 0);
 image lumoswimming(int dir);   // opaque, over water
 image lumoburned(bool onfire); // opaque
 image lumodrowned();           // opaque
 image lumoinexit();            // opaque
 image block();
-image creature(int kind, int dir); // kinds in tile set order: tank, ball, glider, fireball, bug,
-                                   // paramecium, teeth, blob, walker
+// kinds in tile set order: tank, ball, glider, fireball, bug, paramecium,
+// teeth, blob, walker
+image creature(int kind, int dir, int frame = 0);
 cels splash();
 cels bombexplosion();
 cels explosion();

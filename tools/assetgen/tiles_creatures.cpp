@@ -69,24 +69,26 @@ image boots(int kind)
     return l;
 }
 
-image lumo(int dir, bool pushing)
+image lumo(int dir, bool pushing, int frame)
 {
-    // The hero faces dir; drawn in three views (east mirrors west).
+    // The hero faces dir; drawn in three views (east mirrors west). Frames
+    // 1 and 3 are the two steps of his walk, 0 and 2 the feet together.
     bool mirror = dir == 3;
     int view = dir == 3 ? 1 : dir;
+    int step = frame == 3 ? 1 : frame == 1 ? -1 : 0;
     image l(T, T);
-    // feet
+    // feet: a lifted foot shows shorter
     if (view == 1) {
-        l.fill(9, 19, 4, 3, B0);
-        l.fill(13, 20, 4, 2, B0);
+        l.fill(9 - 2 * step, 19, 4, 3, B0);
+        l.fill(13 + 2 * step, 20, 4, 2, B0);
     } else {
-        l.fill(7, 19, 4, 3, B0);
-        l.fill(13, 19, 4, 3, B0);
+        l.fill(7, 19 + (step > 0 ? -1 : 0), 4, step > 0 ? 2 : 3, B0);
+        l.fill(13, 19 + (step < 0 ? -1 : 0), 4, step < 0 ? 2 : 3, B0);
     }
     // body: the yellow suit
     l.ellipse(12, 15.5, 5.5, 4.5, Y1);
     if (view == 0)
-        l.fill(9, 13, 6, 5, W1); // backpack
+        l.fill(11, 12, 2, 7, Y0); // the suit's back seam
     // hands
     if (pushing) {
         if (view == 2) {
@@ -102,10 +104,10 @@ image lumo(int dir, bool pushing)
             l.fill(3, 16, 4, 1, Y1);
         }
     } else if (view == 1) {
-        l.disc(6.5, 16, 1.8, SKIN);
+        l.disc(6.5 + step, 16, 1.8, SKIN);
     } else {
-        l.disc(5.5, 15.5, 1.8, SKIN);
-        l.disc(18.5, 15.5, 1.8, SKIN);
+        l.disc(5.5, 15.5 + step, 1.8, SKIN); // arms swing against the feet
+        l.disc(18.5, 15.5 - step, 1.8, SKIN);
     }
     // head: helmet above, face below (none seen from behind)
     l.disc(12, 8.5, 6.5, Y1);
@@ -151,12 +153,12 @@ namespace {
 
 // Each creature is drawn facing north and turned; shading comes after turning
 // so the light stays at the top left.
-image tank()
+image tank(int f)
 {
     image l(T, T);
     l.fill(3, 5, 4, 16, G1);
     l.fill(17, 5, 4, 16, G1);
-    for (int y = 6; y < 21; y += 3) {
+    for (int y = 6 + (3 - f) % 3; y < 21; y += 3) { // the treads roll
         l.hline(3, 6, y, G3);
         l.hline(17, 20, y, G3);
     }
@@ -166,38 +168,44 @@ image tank()
     return l;
 }
 
-image ball()
+image ball(int f)
 {
     image l(T, T);
-    l.disc(12, 12, 8.5, PINK);
-    l.ellipse(12, 13, 8.5, 2, R2);
+    // squashed flat along its way between bounces
+    double squash = f == 2 ? 1.0 : f % 2 ? 0.5 : 0.0;
+    l.ellipse(12, 12 + squash, 8.5 + squash, 8.5 - squash, PINK);
     return l;
 }
 
-image glider()
+image glider(int f)
 {
     image l(T, T);
-    l.polygon({{12, 1.5}, {22, 20}, {12, 15}, {2, 20}}, N1);
+    double flap = f % 2 ? 1.5 : 0; // the wing tips beat
+    l.polygon({{12, 1.5}, {22 - flap, 20 + flap}, {12, 15}, {2 + flap, 20 + flap}}, N1);
     l.line(12, 3, 12, 15, N2);
     return l;
 }
 
-image fireball()
+image fireball(int f)
 {
     image l(T, T);
-    l.polygon({{6, 12}, {7, 22}, {10, 17}, {12, 23}, {14, 17}, {17, 22}, {18, 12}}, R1);
+    double a = (f % 2 ? 1.5 : 0), b = (f % 2 ? 0 : 1.5); // the tongues flicker
+    l.polygon({{6, 12}, {7 - a, 22 - b}, {10, 17}, {12, 23 - a}, {14, 17}, {17 + b, 22 - a}, {18, 12}}, R1);
     l.polygon({{8, 12}, {10, 19}, {12, 15}, {14, 19}, {16, 12}}, O1);
     l.disc(12, 10, 6.5, O2);
     l.disc(12, 8.5, 3.5, Y2);
     return l;
 }
 
-image bug()
+image bug(int f)
 {
     image l(T, T);
     for (int k = 0; k < 3; ++k) {
-        l.line(6, 10 + 4 * k, 2, 8 + 5 * k, INK);
-        l.line(17, 10 + 4 * k, 21, 8 + 5 * k, INK);
+        int swing = ((k + f) % 2) * 2 - 1; // legs in two sets, stepping in turn
+        if (f % 2 == 0)
+            swing = 0;
+        l.line(6, 10 + 4 * k, 2, 8 + 5 * k + swing, INK);
+        l.line(17, 10 + 4 * k, 21, 8 + 5 * k - swing, INK);
     }
     l.line(10, 4, 8, 1, INK);
     l.line(13, 4, 15, 1, INK);
@@ -206,43 +214,50 @@ image bug()
     return l;
 }
 
-image paramecium()
+image paramecium(int f)
 {
     image l(T, T);
-    l.ellipse(12, 12, 5.5, 10, W2);
-    l.ellipse(12, 13, 2.5, 3.5, W1);
-    l.ellipse(12, 4, 2, 1.2, W1); // the mouth groove at the front
+    l.ellipse(12, 12, 6.5 - (f % 2) * 0.5, 10.5 + (f % 2) * 0.5, W2);
+    l.ellipse(11.5, 13, 3, 4, W1);
+    l.ellipse(12, 3.5, 2.5, 1.5, W1); // the mouth groove at the front
     return l;
 }
 
-image teeth()
+image teeth(int f)
 {
     image l(T, T);
     l.disc(12, 12.5, 9, G4);
-    // open jaws towards the front
-    l.polygon({{4, 3}, {20, 3}, {12, 12}}, CLEAR);
-    l.polygon({{6.5, 4}, {17.5, 4}, {12, 11}}, R1);
+    // open jaws towards the front, snapping as it goes
+    double open = f % 2 ? 2.5 : 0;
+    l.polygon({{6 - open, 3}, {18 + open, 3}, {12, 12}}, CLEAR);
+    l.polygon({{8 - open, 4}, {16 + open, 4}, {12, 11}}, R1);
     return l;
 }
 
-image blob()
+image blob(int f)
 {
     image l(T, T);
+    double w = f % 2 ? 1 : 0, side = f == 1 ? 1 : f == 3 ? -1 : 0; // it wobbles
     l.disc(12, 13, 8, P1);
-    l.disc(6.5, 16, 4, P1);
-    l.disc(17.5, 16.5, 4, P1);
-    l.disc(12, 6, 5, P1);
+    l.disc(6.5 - w, 16 + side, 4, P1);
+    l.disc(17.5 + w, 16.5 - side, 4, P1);
+    l.disc(12, 6 + w, 5 - w * 0.5, P1);
     return l;
 }
 
-image walker()
+image walker(int f)
 {
     image l(T, T);
-    l.fill(4, 5, 4, 5, G1);   // legs
-    l.fill(16, 5, 4, 5, G1);
-    l.fill(4, 15, 4, 5, G1);
-    l.fill(16, 15, 4, 5, G1);
-    l.disc(12, 12.5, 7, C1);
+    // four long legs ending in feet, splayed out from a round body; the
+    // diagonal pairs stride in turn
+    int stride = f == 1 ? 1 : f == 3 ? -1 : 0;
+    const double feet[4][2] = {{4, 4.5 - stride}, {20, 4.5 + stride}, {4, 19.5 + stride}, {20, 19.5 - stride}};
+    for (auto& ft : feet) {
+        l.line(12, 12, static_cast<int>(ft[0]), static_cast<int>(ft[1]), G2);
+        l.line(12, 13, static_cast<int>(ft[0]), static_cast<int>(ft[1]) + 1, G2);
+        l.disc(ft[0], ft[1], 2.2, G3);
+    }
+    l.disc(12, 12.5, 6.5, C1);
     return l;
 }
 
@@ -253,11 +268,10 @@ image details(int kind)
     image d(T, T);
     switch (kind) {
     case 1: // ball: eyes looking ahead
-        d.fill(8, 6, 2, 3, INK);
-        d.fill(14, 6, 2, 3, INK);
-        d.set(8, 6, WHITE);
-        d.set(14, 6, WHITE);
-        d.set(9, 15, PINK);
+        d.fill(7, 5, 4, 4, WHITE);
+        d.fill(13, 5, 4, 4, WHITE);
+        d.fill(8, 5, 2, 2, INK);
+        d.fill(14, 5, 2, 2, INK);
         break;
     case 3: // fireball: a bright core
         d.set(11, 7, WHITE);
@@ -272,12 +286,15 @@ image details(int kind)
         d.set(10, 5, Y2);
         d.set(14, 5, Y2);
         break;
-    case 5: // paramecium: cilia
-        for (int y = 4; y < 21; y += 3) {
-            d.set(5, y, W0);
-            d.set(18, y, W0);
+    case 5: // paramecium: cilia beating along its sides
+        for (int y = 5; y < 20; y += 3) {
+            d.set(3, y, INK);
+            d.set(2, y + 1, INK);
+            d.set(20, y, INK);
+            d.set(21, y + 1, INK);
         }
         d.set(11, 12, Y2);
+        d.set(12, 12, Y2);
         break;
     case 6: // teeth: the fangs and the eyes behind them
         for (int k = 0; k < 4; ++k) {
@@ -308,10 +325,10 @@ image details(int kind)
 
 } // namespace
 
-image creature(int kind, int dir)
+image creature(int kind, int dir, int frame)
 {
-    image (*const draw[9])() = {tank, ball, glider, fireball, bug, paramecium, teeth, blob, walker};
-    image l = sprite(draw[kind]().rotated(dir));
+    image (*const draw[9])(int) = {tank, ball, glider, fireball, bug, paramecium, teeth, blob, walker};
+    image l = sprite(draw[kind](frame).rotated(dir));
     l.blit(details(kind).rotated(dir), 0, 0);
     return l;
 }
@@ -378,8 +395,7 @@ image lumoinexit() { return over(exitcels()[0], lumo(2, false)); }
 
 cels splash()
 {
-    cels out;
-    for (int f = 0; f < 12; ++f) {
+    return sequence(12, [&](int f) {
         image l(T, T);
         double r = 2 + f * 0.8;
         int drops = 10;
@@ -392,15 +408,13 @@ cels splash()
         if (f < 5)
             l.ellipse(12, 13, 4 - f * 0.6, 3 - f * 0.4, B2);
         l.outline(B0);
-        out.push_back(l);
-    }
-    return out;
+        return l;
+    });
 }
 
 cels bombexplosion()
 {
-    cels out;
-    for (int f = 0; f < 12; ++f) {
+    return sequence(12, [&](int f) {
         image l(T, T);
         if (f < 5) {
             double r = 3 + f * 1.8;
@@ -416,15 +430,13 @@ cels bombexplosion()
             l.disc(12, 12, r * 0.5, f < 8 ? O1 : G3);
         }
         l.outline(INK);
-        out.push_back(l);
-    }
-    return out;
+        return l;
+    });
 }
 
 cels explosion()
 {
-    cels out;
-    for (int f = 0; f < 12; ++f) {
+    return sequence(12, [&](int f) {
         image l(T, T);
         double r = 2 + f * 0.9;
         for (int k = 0; k < 8; ++k) {
@@ -438,9 +450,8 @@ cels explosion()
         else
             l.disc(12, 12, 2, G3);
         l.outline(f < 6 ? R1 : G1);
-        out.push_back(l);
-    }
-    return out;
+        return l;
+    });
 }
 
 } // namespace assetgen::tiles

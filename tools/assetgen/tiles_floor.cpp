@@ -2,6 +2,7 @@
 #include "palette.h"
 #include "tiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -55,8 +56,7 @@ image floor()
 
 cels forcefloor(int dir)
 {
-    cels out;
-    for (int f = 0; f < 12; ++f) {
+    return sequence(12, [&](int f) {
         image t(T, T, G1);
         for (int y = 0; y < T; ++y)
             for (int x = 0; x < T; ++x) {
@@ -73,15 +73,13 @@ cels forcefloor(int dir)
             }
         t.vline(0, 0, T - 1, Y0);
         t.vline(T - 1, 0, T - 1, INK);
-        out.push_back(t.rotated(dir));
-    }
-    return out;
+        return t.rotated(dir);
+    });
 }
 
 cels forcefloorrandom()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         image t(T, T, G1);
         t.frame(0, 0, T, T, Y0);
         for (int arm = 0; arm < 4; ++arm) {
@@ -91,9 +89,8 @@ cels forcefloorrandom()
             t.blit(a.rotated(arm), 0, 0);
         }
         t.disc(12, 12, 2.5, O2);
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
 image ice()
@@ -112,7 +109,6 @@ image icecorner(bool south, bool east)
 {
     image t = ice();
     // the walled corner, with a rounded inner edge
-    double cx = east ? 23.5 : 0.5, cy = south ? 23.5 : 0.5;
     for (int y = 0; y < T; ++y)
         for (int x = 0; x < T; ++x) {
             bool inband = (south ? y >= 18 : y <= 5) || (east ? x >= 18 : x <= 5);
@@ -121,8 +117,6 @@ image icecorner(bool south, bool east)
             if (inband || incorner)
                 t.set(x, y, G3);
         }
-    (void)cx;
-    (void)cy;
     // edge shading of the wall part against the ice
     image s = t;
     for (int y = 0; y < T; ++y)
@@ -168,8 +162,7 @@ image dirt()
 
 cels water()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         double ph = (f / 2) / 8.0;
         image t(T, T, B1);
         for (int y = 0; y < T; ++y)
@@ -183,40 +176,32 @@ cels water()
                 else if (w < -1.1)
                     t.set(x, y, B0);
             }
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
+// Tongues of flame rising through the tile; two layers half a period apart,
+// every part periodic in 24 pixels, so a field of fire has no seams.
 cels fire()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
-        double ph = (f / 2) / 8.0;
-        image t(T, T, R0);
-        for (int x = 0; x < T; ++x) {
-            double h = 13 + 4 * std::sin(tau(x / 12.0 + ph)) + 3 * std::sin(tau(x / 8.0 - 2 * ph)) +
-                       2 * std::sin(tau(x / 24.0 + 3 * ph));
-            for (int y = 0; y < T; ++y) {
-                double up = 23.5 - y;
-                if (up < h - 8)
-                    t.set(x, y, Y2);
-                else if (up < h - 5)
-                    t.set(x, y, Y1);
-                else if (up < h - 2)
-                    t.set(x, y, O2);
-                else if (up < h)
-                    t.set(x, y, O1);
-                else if (up < h + 2)
-                    t.set(x, y, R1);
+    return sequence(16, [&](int f) {
+        double t = (f / 2) / 8.0;
+        image img(T, T, R0);
+        for (int y = 0; y < T; ++y)
+            for (int x = 0; x < T; ++x) {
+                double heat = 0;
+                for (int layer = 0; layer < 2; ++layer) {
+                    double u = y / 24.0 + t + 0.5 * layer;
+                    u -= std::floor(u);
+                    double wobble = 0.1 * std::sin(tau(y / 24.0 + t + 0.3 * layer));
+                    double tongue = 0.5 + 0.5 * std::cos(tau(x / 12.0 + wobble + 0.5 * layer));
+                    heat = std::max(heat, std::pow(u, 1.6) * tongue * tongue);
+                }
+                rgb c = heat > 0.6 ? Y2 : heat > 0.45 ? Y1 : heat > 0.32 ? O2 : heat > 0.2 ? O1 : heat > 0.08 ? R1 : R0;
+                img.set(x, y, c);
             }
-        }
-        int ex = (f * 7) % T, ey = 9 - (f / 2);
-        t.set(ex, ey, O2);
-        t.set((ex + 12) % T, ey + 3, Y1);
-        out.push_back(t);
-    }
-    return out;
+        return img;
+    });
 }
 
 image bomb()
@@ -279,16 +264,12 @@ image hintbutton()
     image t = floor();
     bevel(t, 4, 4, 16, 16, B0, B1, B2);
     static const char* q[] = {" ### ", "#   #", "    #", "   # ", "  #  ", "  #  ", "     ", "  #  "};
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 5; ++x)
-            if (q[y][x] == '#') {
-                t.set(10 + x, 8 + y, Y2);
-                t.set(11 + x, 9 + y, B0);
-            }
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 5; ++x)
-            if (q[y][x] == '#')
-                t.set(10 + x, 8 + y, Y2);
+    // a shadow first, then the mark over it
+    for (int pass = 0; pass < 2; ++pass)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (q[y][x] == '#')
+                    t.set(10 + x + 1 - pass, 8 + y + 1 - pass, pass ? Y2 : B0);
     return t;
 }
 
@@ -308,8 +289,7 @@ image button(rgb dark, rgb mid, rgb light)
 
 cels teleport()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         image t = floor();
         bevel(t, 1, 1, 22, 22, G1, G2, G3);
         for (int y = 3; y < 21; ++y)
@@ -324,26 +304,38 @@ cels teleport()
                     c = WHITE;
                 t.set(x, y, c);
             }
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
-image wall()
+// A block seen a little from the front: a lit top face and a darker front
+// face below it, with the seams of its stones.
+image raisedblock(rgb dark, rgb mid, rgb light, rgb top)
 {
-    image t(T, T, G2);
-    bevel(t, 0, 0, T, T, G1, G2, G3);
-    t.hline(0, T - 1, 0, G4);
-    t.vline(0, 0, T - 1, G4);
+    image t(T, T, mid);
+    t.fill(0, 0, T, 18, mid);
+    t.hline(0, T - 1, 0, top);
+    t.vline(0, 0, 17, light);
+    t.hline(1, T - 1, 1, light);
+    t.vline(T - 1, 1, 17, dark);
+    t.fill(0, 18, T, 6, dark); // the front face
+    t.hline(0, T - 1, 18, INK);
     t.hline(0, T - 1, T - 1, INK);
-    t.vline(T - 1, 0, T - 1, INK);
-    // a few seams in the stone
-    t.hline(4, 11, 11, G1);
-    t.hline(12, 19, 16, G1);
-    t.hline(4, 11, 12, G3);
-    t.hline(12, 19, 17, G3);
+    for (int x : {7, 16})
+        t.vline(x, 19, 22, mid == G2 ? G1 : dark);
+    // a worn texture on the top face
+    const int marks[][2] = {{5, 5}, {14, 4}, {18, 10}, {8, 12}, {12, 8}, {3, 14}, {20, 15}};
+    for (auto& m : marks) {
+        t.set(m[0], m[1], light);
+        t.set(m[0] + 1, m[1] + 1, dark);
+    }
+    t.vline(7, 19, 22, INK);
+    t.vline(16, 19, 22, INK);
+    t.hline(0, 7, 20, dark);
     return t;
 }
+
+image wall() { return raisedblock(G1, G2, G3, G4); }
 
 image thinwall(bool north, bool west, bool south, bool east)
 {
@@ -369,27 +361,14 @@ image thinwall(bool north, bool west, bool south, bool east)
     return t;
 }
 
-image bluewall()
-{
-    image t(T, T, B1);
-    bevel(t, 0, 0, T, T, B0, B1, B2);
-    t.hline(0, T - 1, T - 1, INK);
-    t.vline(T - 1, 0, T - 1, INK);
-    t.hline(0, T - 1, 0, C2);
-    t.vline(0, 0, T - 1, C2);
-    t.hline(4, 11, 11, B0);
-    t.hline(12, 19, 16, B0);
-    return t;
-}
+image bluewall() { return raisedblock(B0, B1, B2, C2); }
 
 image togglewall(bool closed)
 {
     image t = floor();
     if (closed) {
-        bevel(t, 0, 0, T, T, N0, N1, N2);
-        t.hline(0, T - 1, T - 1, INK);
-        t.vline(T - 1, 0, T - 1, INK);
-        t.frame(5, 5, 14, 14, N0);
+        t = raisedblock(N0, N1, N2, Y2);
+        t.frame(5, 4, 14, 11, N0);
     } else {
         for (int k = 0; k < T; ++k)
             if ((k / 3) % 2 == 0) {
@@ -464,8 +443,7 @@ image socket()
 
 cels exitcels()
 {
-    cels out;
-    for (int f = 0; f < 16; ++f) {
+    return sequence(16, [&](int f) {
         image t = floor();
         bevel(t, 0, 0, T, T, G1, G2, G4, 2);
         for (int y = 2; y < 22; ++y)
@@ -482,12 +460,11 @@ cels exitcels()
                     c = WHITE;
                 t.set(x, y, c);
             }
-        out.push_back(t);
-    }
-    return out;
+        return t;
+    });
 }
 
-image iczaza()
+image ziza(int glint)
 {
     image l(T, T);
     l.fill(6, 6, 12, 12, G1);
@@ -505,7 +482,19 @@ image iczaza()
     l.set(10, 10, Y2);
     l.set(13, 13, Y0);
     l.set(8, 8, WHITE);
+    // a glint crossing the body from its top left
+    if (glint >= 0)
+        for (int y = 7; y < 17; ++y)
+            for (int x = 7; x < 17; ++x)
+                if (x + y == 14 + 5 * glint || x + y == 15 + 5 * glint)
+                    l.set(x, y, x + y == 14 + 5 * glint ? WHITE : G4);
     return over(floor(), l);
+}
+
+cels zizacels()
+{
+    // mostly at rest; every sixteen ticks a glint runs across
+    return sequence(16, [](int f) { return ziza(f >= 12 ? f - 12 : -1); });
 }
 
 } // namespace assetgen::tiles

@@ -3,6 +3,8 @@
 #include "err.h"
 #include "movescript.h"
 #include "play.h"
+#include "serieslist.h"
+#include "settings.h"
 #include "state.h"
 
 #include <cerrno>
@@ -134,6 +136,26 @@ void preparelevelset(gameseries& series, const char* path, const char* given)
     // that another path to the same file finds the same solutions.
     std::snprintf(series.name, sizeof series.name, "%s", skippathname(given));
     series.seriesflags = GSF_NOSOLUTIONFILE | GSF_DONTSAVE;
+}
+
+int takelevelset(gameseries& series, const char* path, const char* datadir)
+{
+    seriesdatdir = getpathbuffer();
+    if (datadir) {
+        std::snprintf(seriesdatdir, PATHBUFLEN + 1, "%s", datadir);
+    } else {
+        const char* root = std::getenv("MORVANEDIR");
+        if (!root || !*root || std::strlen(root) >= size_t(PATHBUFLEN - 8))
+            root = ".";
+        combinepath(seriesdatdir, root, "data");
+    }
+    std::memset(&series, 0, sizeof series);
+    int found = getseriesbypath(path, &series);
+    std::free(seriesdatdir);
+    seriesdatdir = nullptr;
+    if (found)
+        series.seriesflags |= GSF_DONTSAVE;
+    return found;
 }
 
 } // namespace mv

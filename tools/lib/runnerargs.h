@@ -47,6 +47,12 @@ void otherarg(const char* module, const char* arg, const char* usage, const char
 // one-line report (as module's) naming it.
 int loadmovescript(const char* module, const char* file, std::vector<scriptmove>& moves);
 
+// Takes the level set at path as the game takes one named by its path: a
+// data file, or a configuration file whose data file is looked up in datadir
+// (null: "data" under $MORVANEDIR, or under the current directory). The set
+// keeps no solutions; its levels are not read yet. 1, or 0 after a report.
+int takelevelset(gameseries& series, const char* path, const char* datadir);
+
 // A level set record for the data file at path, named by the name it was
 // given with, that keeps no solutions.
 void preparelevelset(gameseries& series, const char* path, const char* given);
