@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <mikmod.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@ constexpr int SOUNDCOUNT = 26;
 constexpr int FIRSTCONTINUOUS = 18; // effects from here on loop while asked for
 constexpr int SONGCOUNT = 5;
 constexpr int SFXVOICES = 6;
+constexpr int VOICESLOTS = 128; // MikMod numbers its voices with a signed byte
 
 // The OSS mixer request that writes the PCM channel level.
 constexpr unsigned long SOUND_MIXER_WRITE_PCM = 0xC0044D04;
@@ -58,6 +60,10 @@ MODULE* songs[SONGCOUNT] = {};
 int songlengths[SONGCOUNT] = {};
 int musicavailable = 0; // all five songs loaded
 soundeffect sounds[SOUNDCOUNT];
+// The effect (index + 1, 0 none) that last started each voice: a one-shot
+// asked for on several ticks rings on several voices, and every one of them
+// must stop before its sample is freed.
+int voiceowner[VOICESLOTS] = {};
 int mikmodstarted = 0; // MikMod_Init succeeded; it is not run twice
 
 int ioctlrequest(int fd, unsigned long request, int* level) { return ioctl(fd, request, level); }
@@ -179,6 +185,14 @@ void loadsongs()
         songs[i]->wrap = 0;
         songs[i]->loop = 0;
     }
+    // Each load sets how many voices music has, so the four-channel game
+    // songs would leave the menu song half of its eight. Music gets what
+    // the largest song was loaded with; MikMod plays a song on no more
+    // voices than it had at its load.
+    int voices = 0;
+    for (MODULE* song : songs)
+        voices = std::max(voices, int(song->numvoices));
+    MikMod_SetNumVoices(voices, -1);
     for (int i = 0; i < SONGCOUNT; ++i)
         songlengths[i] = songends[i];
     musicavailable = 1;
@@ -190,11 +204,13 @@ void stopvoice(soundeffect& e)
         Voice_Stop(static_cast<SBYTE>(e.voice));
 }
 
-void playsample(soundeffect& e, UBYTE flags)
+void playsample(int index, UBYTE flags)
 {
+    soundeffect& e = sounds[index];
     e.voice = Sample_Play(e.sample, 0, flags);
     if (e.voice < 0)
         return;
+    voiceowner[e.voice] = index + 1;
     Voice_SetPanning(static_cast<SBYTE>(e.voice), 128);
     Voice_SetVolume(static_cast<SBYTE>(e.voice), 256);
 }
@@ -296,10 +312,14 @@ void freesfx(int index)
         return;
     soundeffect& e = sounds[index];
     if (e.sample) {
-        // A voice must not go on reading a freed sample, even while the
-        // output is off (it keeps its voices for when it comes back).
-        if (mikmodstarted && e.voice >= 0 && !Voice_Stopped(static_cast<SBYTE>(e.voice)))
-            stopvoice(e);
+        // No voice may go on reading a freed sample, even while the output
+        // is off (it keeps its voices for when it comes back).
+        for (int v = 0; v < VOICESLOTS; ++v)
+            if (voiceowner[v] == index + 1) {
+                if (mikmodstarted && !Voice_Stopped(static_cast<SBYTE>(v)))
+                    Voice_Stop(static_cast<SBYTE>(v));
+                voiceowner[v] = 0;
+            }
         Sample_Free(e.sample);
     }
     e = soundeffect{};
@@ -314,11 +334,11 @@ void playsoundeffects(uint32_t bits)
         bool asked = bits & (1u << i);
         if (i < FIRSTCONTINUOUS) {
             if (asked && e.sample)
-                playsample(e, 0);
+                playsample(i, 0);
         } else if (asked && !e.playing) {
             if (e.sample) {
                 e.playing = 1;
-                playsample(e, SFX_CRITICAL);
+                playsample(i, SFX_CRITICAL);
             }
         } else if (!asked && e.playing) {
             stopvoice(e);
@@ -459,6 +479,8 @@ void _sdlsfxshutdown()
     setaudiosystem(0);
     if (mikmodstarted)
         MikMod_Exit();
+    for (auto& owner : voiceowner)
+        owner = 0;
     mikmodstarted = 0;
     enabled = 0;
     volume = 100;

@@ -169,6 +169,27 @@ TEST_F(Sound, ContinuousEffectStartsOnceAndStopsWhenItsBitClears)
     EXPECT_EQ(activevoices(), idle + 4) << "a stopped continuous effect starts again";
 }
 
+// A one-shot asked for on two ticks rings on two voices. Reloading its slot
+// frees the old sample; a voice left on it would play the new, shorter
+// sample's memory for the old length.
+TEST_F(Sound, ReloadedOneShotStopsEveryVoiceOfItsOldSample)
+{
+    writetowav();
+    start();
+    const int idle = activevoices();
+    dir.write("long.wav", sf::wav8(22050 * 4));
+    dir.write("short.wav", sf::wav8(50));
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "long.wav"), 1);
+    for (int i = 0; i < 2; ++i) {
+        mv::playsoundeffects(1u << mv::SND_BOMB);
+        mv::_updatesound();
+    }
+    ASSERT_EQ(activevoices(), idle + 2);
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "short.wav"), 1);
+    mv::_updatesound();
+    EXPECT_EQ(activevoices(), idle);
+}
+
 TEST_F(Sound, VolumeZeroStartsNothingAndDoesNotPauseTheMusic)
 {
     writesongs();
@@ -233,6 +254,23 @@ TEST_F(Sound, GameSongsRotateAndTheMenuResetsTheRotation)
     mv::playgamesongs();
     EXPECT_EQ(mv::getcurrentsong(), 1);
     EXPECT_EQ(playingsong(), songpositions[1]);
+}
+
+// Each load sets how many voices music gets, and the four-channel game
+// songs load after the menu song.
+TEST_F(Sound, MenuSongPlaysAllEightChannelsAfterTheGameSongsLoaded)
+{
+    writesongs();
+    dir.write("music/menu.s3m", sf::s3m(songpositions[0], 8));
+    writetowav();
+    ASSERT_EQ(start(), "");
+    mv::playmenusong();
+    for (int i = 0; i < 3; ++i)
+        mv::_updatesound();
+    int playing = 0;
+    for (int v = 0; v < 8; ++v)
+        playing += !Voice_Stopped(SBYTE(v));
+    EXPECT_EQ(playing, 8);
 }
 
 TEST_F(Sound, MusicOffAndOnRestartsTheCurrentSong)
