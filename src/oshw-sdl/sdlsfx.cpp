@@ -65,6 +65,10 @@ soundeffect sounds[SOUNDCOUNT];
 // must stop before its sample is freed.
 int voiceowner[VOICESLOTS] = {};
 int mikmodstarted = 0; // MikMod_Init succeeded; it is not run twice
+// No output could start: every effect load would try again and print the
+// same warning, 26 times at start-up on a machine without sound, so the
+// attempt is made once per start-up.
+int mikmodfailed = 0;
 
 int ioctlrequest(int fd, unsigned long request, int* level) { return ioctl(fd, request, level); }
 std::string mixerpath = "/dev/mixer";
@@ -142,8 +146,7 @@ int startmikmod()
             if (name == out.name) {
                 if (starton(out, options.empty() ? out.options : options))
                     return 1;
-                WARN("Could not initialize libmikmod, reason: %s\n",
-                     MikMod_strerror(MikMod_errno));
+                WARN("Could not initialize libmikmod, reason: %s", MikMod_strerror(MikMod_errno));
                 return 0;
             }
         WARN("unknown audio output \"%s\" (oss, pulse, none or wav:FILE)", choice);
@@ -151,7 +154,7 @@ int startmikmod()
     for (const auto& out : outputdrivers)
         if (out.automatic && starton(out, out.options))
             return 1;
-    WARN("Could not initialize libmikmod, reason: %s\n", MikMod_strerror(MikMod_errno));
+    WARN("Could not initialize libmikmod, reason: %s", MikMod_strerror(MikMod_errno));
     return 0;
 }
 
@@ -177,7 +180,7 @@ void loadsongs()
     for (int i = 0; i < SONGCOUNT; ++i) {
         songs[i] = Player_Load(songfiles[i], songchannels[i], 0);
         if (!songs[i]) {
-            WARN("Could not initialize music, reason: %s\n", MikMod_strerror(MikMod_errno));
+            WARN("Could not initialize music, reason: %s", MikMod_strerror(MikMod_errno));
             freesongs();
             return;
         }
@@ -226,6 +229,7 @@ int _sdlsfxinitialize(int silence)
     reshooks.setaudiosystem = setaudiosystem;
     setchangevolumehook(changevolume);
     enabled = !silence;
+    mikmodfailed = 0;
     // Loading a module needs a running MikMod (it crashes in the loader
     // otherwise), so without audio there is no music either.
     if (enabled && setaudiosystem(1))
@@ -260,8 +264,12 @@ int setaudiosystem(int on)
     if (hasaudio)
         return 1;
     if (!mikmodstarted) {
-        if (!startmikmod())
+        if (mikmodfailed)
             return 0;
+        if (!startmikmod()) {
+            mikmodfailed = 1;
+            return 0;
+        }
         mikmodstarted = 1;
         MikMod_SetNumVoices(-1, SFXVOICES);
         // A disk-writing output completes its file only when MikMod stops,

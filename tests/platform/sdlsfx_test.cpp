@@ -320,7 +320,17 @@ TEST_F(Sound, OutputThatCannotStartLeavesTheProgramSilent)
     writesongs();
     setenv("MORVANE_AUDIO", ("wav:" + dir.file("no/such/dir/out.wav")).c_str(), 1);
     std::string err = start();
-    EXPECT_NE(err.find("Could not initialize libmikmod, reason: "), std::string::npos) << err;
+    dir.write("shot.wav", sf::wav8(100));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mv::loadsfxfromfile(i, "shot.wav"), 0);
+    err += testing::internal::GetCapturedStderr();
+    // One warning, one line: the effects do not try the output again.
+    const std::string warning = "Could not initialize libmikmod, reason: ";
+    size_t at = err.find(warning);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(warning, at + 1), std::string::npos) << err;
+    EXPECT_EQ(err.find("\n\n"), std::string::npos) << err;
     EXPECT_EQ(mv::setvolume(10), 0);
     mv::playgamesongs();
     mv::_updatesound();
