@@ -16,7 +16,6 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 
 namespace mv {
@@ -244,7 +243,13 @@ static int levelselect(playcontext* context, int ok)
         lastlevel = context->current;
         setstepping(0, 0);
     }
-    drawscreen(1, 0);
+    // A level that could not be decoded has no map to draw (its cells hold
+    // nothing any picture shows), so the panel goes over a cleared screen.
+    // A level the ruleset refused is drawn: its view carries the notice.
+    if (ok || (getgamestate()->runflags & SF_UNPLAYABLE))
+        drawscreen(1, 0);
+    else
+        cleardisplay();
     context->mode = 0;
 
     const levelsetup* level = levelat(context, context->current);

@@ -66,28 +66,17 @@ static int keybutton(int symbol)
     }
 }
 
-// anykey() tells keys apart only as Q/Escape or another, so the callbacks
-// are watched while it waits: the press that ended the wait is the last one.
+// anykey() tells keys apart only as Q/Escape or another, so the key callback
+// is watched while it waits: the press that ended the wait is the last one.
 namespace {
 void (*chainedkey)(int, int) = nullptr;
-void (*chainedbutton)(int, int) = nullptr;
 int lastkey = -1;
-bool lastwaskey = false;
 
 void watchkey(int symbol, int down)
 {
-    if (down) {
-        lastkey = symbol;
-        lastwaskey = true;
-    }
-    chainedkey(symbol, down);
-}
-
-void watchbutton(int button, int down)
-{
     if (down)
-        lastwaskey = false;
-    chainedbutton(button, down);
+        lastkey = symbol;
+    chainedkey(symbol, down);
 }
 } // namespace
 
@@ -96,16 +85,13 @@ int anykeybutton()
     if (joystickkind() == JOYSTICK_HANDHELD || !sdlg.keyeventcallbackfunc)
         return anykey();
     chainedkey = sdlg.keyeventcallbackfunc;
-    chainedbutton = sdlg.joybuttoneventcallbackfunc;
     sdlg.keyeventcallbackfunc = watchkey;
-    if (chainedbutton)
-        sdlg.joybuttoneventcallbackfunc = watchbutton;
     lastkey = -1;
-    lastwaskey = false;
     int result = anykey();
     sdlg.keyeventcallbackfunc = chainedkey;
-    sdlg.joybuttoneventcallbackfunc = chainedbutton;
-    return lastwaskey ? keybutton(lastkey) : result;
+    // For a key anykey() answers 0 or 1; a desktop pad's buttons come with
+    // their own numbers, 2 and up (its buttons 0 and 1 mean nothing here).
+    return lastkey >= 0 && (result == 0 || result == 1) ? keybutton(lastkey) : result;
 }
 
 } // namespace mv

@@ -148,7 +148,6 @@ void showoops()
 // the keyboard F1 or "?" shows this one screen.
 static const char* const helptext[] = {
     "-HELP-",
-    "",
     "KEYBOARD",
     "Arrows: move",
     "Backspace: pause",
