@@ -295,8 +295,13 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
     // Play; one step east wins. The set first in the list is the Lynx one,
     // which reads the held key on every tick, so the key is held until the
     // solution is saved.
+    // The select screen drops keys that came before it listened, so a key
+    // is given again while the screen stays.
     x.key("key", "Return");
-    ASSERT_TRUE(session::until([&] { return x.playing(); })) << log();
+    ASSERT_TRUE(session::until([&] { return x.playing(); }, 20000, [&] {
+        if (x.levelselect())
+            x.key("key", "Return");
+    })) << log();
     fs::path solutions = dir.path / "save/e2e-lynx.dac.mvs";
     x.key("keydown", "Right");
     bool saved = session::until([&] { return fs::exists(solutions); });
@@ -311,14 +316,26 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
     })) << "no level select screen after the score screen" << log();
     // SELECT (Escape) goes back to the main menu; "Quit" is three items down.
     x.key("key", "Escape");
-    ASSERT_TRUE(session::until([&] { return x.showing(316, 5, MENUBG); })) << log();
+    ASSERT_TRUE(session::until([&] { return x.showing(316, 5, MENUBG); }, 20000, [&] {
+        if (x.levelselect())
+            x.key("key", "Escape");
+    })) << log();
     ASSERT_TRUE(session::until([&] { return x.markeron(0); })) << log();
     for (int row = 1; row <= 3; ++row) {
         x.key("key", "Down");
-        ASSERT_TRUE(session::until([&] { return x.markeron(row); })) << row << log();
+        ASSERT_TRUE(session::until([&] { return x.markeron(row); }, 20000, [&] {
+            if (x.markeron(row - 1))
+                x.key("key", "Down");
+        })) << row << log();
     }
-    x.key("key", "Return");
-    EXPECT_EQ(game.wait(std::chrono::seconds(20)), 0) << log();
+    // "Quit"; given again while the menu still shows it chosen.
+    int status = -1;
+    for (int i = 0; i < 20 && status == -1; ++i) {
+        if (i == 0 || x.markeron(3))
+            x.key("key", "Return");
+        status = game.wait(std::chrono::seconds(1));
+    }
+    EXPECT_EQ(status, 0) << log();
 
     EXPECT_EQ(slurp(dir.path / "sets/e2e-ms.dac"), "file=e2e.dat\nruleset=ms\n");
     EXPECT_EQ(slurp(dir.path / "sets/e2e-lynx.dac"), "file=e2e.dat\nruleset=lynx\n");
