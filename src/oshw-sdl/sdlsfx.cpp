@@ -7,6 +7,7 @@
 #include "oshw.h"
 #include "sdlgen.h"
 #include "sdlin.h"
+#include "sdltimer.h"
 
 #include <SDL.h>
 #include <mikmod.h>
@@ -74,14 +75,26 @@ struct outputdriver {
     MDRIVER* driver;
     const char* options; // handed to the driver before MikMod starts
     bool automatic;      // tried when no output is named
+    bool paced;          // takes all it is given: mixed no faster than the clock
 };
 
 const outputdriver outputdrivers[] = {
-    {"oss", &drv_oss, "buffer=13,count=2", true},
-    {"pulse", &drv_pulseaudio, "", true},
-    {"none", &drv_nos, "", false},
-    {"wav", &drv_wav, "", false},
+    {"oss", &drv_oss, "buffer=13,count=2", true, false},
+    {"pulse", &drv_pulseaudio, "", true, false},
+    {"none", &drv_nos, "", false, true},
+    {"wav", &drv_wav, "", false, true},
 };
+
+// A device takes only what it can play, so its driver mixes no more than
+// that. MikMod's file and no-sound drivers mix a fixed 32 KiB of output on
+// every update, 8192 frames or 0.37 s, while the program updates every
+// 10 ms: unpaced, a WAV would run about 37 times faster than the game and
+// the mixing would keep a core busy. So those are mixed only when the
+// output they hold has fallen behind the timer's clock.
+constexpr unsigned long pacedchunkframes = 32768 / 4; // 16-bit stereo
+int pacedoutput = 0;
+unsigned outputstart = 0;             // clock reading when the output opened
+unsigned long long pacedframes = 0;   // frames mixed since then
 
 // MikMod counts its registered drivers from 1; md_device picks one.
 int driverordinal(MDRIVER* driver)
@@ -105,6 +118,7 @@ int starton(const outputdriver& out, const std::string& options)
     if (!ordinal)
         return 0;
     md_device = static_cast<UWORD>(ordinal);
+    pacedoutput = out.paced;
     md_mixfreq = 22050;
     md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC;
     if (out.driver->CommandLine) {
@@ -256,6 +270,8 @@ int setaudiosystem(int on)
         closesatexit = true;
     }
     MikMod_EnableOutput();
+    outputstart = timernow();
+    pacedframes = 0;
     hasaudio = 1;
     gp2x_set_volume(volume, volume);
     md_volume = 128;
@@ -423,6 +439,12 @@ void _updatesound()
 {
     if (!hasaudio)
         return;
+    if (pacedoutput) {
+        unsigned elapsed = timernow() - outputstart;
+        if (pacedframes * 1000 > 1ull * elapsed * md_mixfreq)
+            return;
+        pacedframes += pacedchunkframes;
+    }
     MikMod_Update();
     if (!music_enabled || !musicavailable)
         return;

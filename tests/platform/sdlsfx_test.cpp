@@ -1,6 +1,7 @@
 #include "oshw.h"
 #include "sdlgen.h"
 #include "sdlsfx.h"
+#include "sdltimer.h"
 #include "soundfixture.h"
 #include "state.h"
 #include "testdir.h"
@@ -34,6 +35,20 @@ int recordrequest(int fd, unsigned long request, int* level)
 // finished, so the playing song shows by its length.
 const int songpositions[5] = {12, 14, 24, 21, 25};
 
+// The file and no-sound outputs are mixed no faster than the timer's clock.
+// The racing clock is a second later at every reading, so each update
+// mixes; the still clock moves only when a test moves it.
+unsigned racingnow()
+{
+    static unsigned t = 0;
+    return t += 1000;
+}
+unsigned stillms = 0;
+unsigned stillnow() { return stillms; }
+void nosleep(unsigned) {}
+constexpr mv::timerclock racingclock = {racingnow, nosleep};
+constexpr mv::timerclock stillclock = {stillnow, nosleep};
+
 class Sound : public testing::Test {
   protected:
     testdir dir;
@@ -48,10 +63,12 @@ class Sound : public testing::Test {
         dir.write("mixer", "");
         mv::setmixerdevice(dir.file("mixer").c_str(), recordrequest);
         setenv("MORVANE_AUDIO", "none", 1);
+        mv::settimerclock(&racingclock);
     }
     void TearDown() override
     {
         mv::_sdlsfxshutdown();
+        mv::settimerclock(nullptr);
         mv::setmixerdevice(nullptr, nullptr);
         unsetenv("MORVANE_AUDIO");
         EXPECT_EQ(chdir(oldcwd.c_str()), 0);
@@ -383,6 +400,35 @@ TEST_F(Sound, WavOutputHoldsTheMusicAndTheEffectWhereItStarted)
     EXPECT_GT(music, 30.0) << "the menu song is heard";
     EXPECT_GT(effect, 4 * music) << "the effect is heard where it started";
     EXPECT_LT(tail, 2 * music) << "and is over half a second later";
+}
+
+} // namespace
+
+namespace {
+
+// A WAV lasts as long as the game ran, however often the program waits.
+TEST_F(Sound, WavOutputKeepsPaceWithTheClock)
+{
+    writesongs();
+    std::string out = dir.file("out.wav");
+    setenv("MORVANE_AUDIO", ("wav:" + out).c_str(), 1);
+    stillms = 5000;
+    mv::settimerclock(&stillclock);
+    ASSERT_EQ(start(), "");
+    mv::playmenusong();
+    for (int i = 0; i < 50; ++i)
+        mv::_updatesound();
+    stillms += 1000;
+    for (int i = 0; i < 50; ++i)
+        mv::_updatesound();
+    mv::_sdlsfxshutdown();
+
+    std::ifstream in(out, std::ios::binary | std::ios::ate);
+    long long frames = (static_cast<long long>(in.tellg()) - 44) / 4;
+    // MikMod mixes in pieces of 8192 frames: one second is 22050 frames,
+    // rounded up to the piece that covers it.
+    EXPECT_GE(frames, 22050) << "the second the clock ran is in the file";
+    EXPECT_LE(frames, 22050 + 8192) << "and little more, not one piece per update";
 }
 
 } // namespace
