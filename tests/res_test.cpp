@@ -96,6 +96,10 @@ struct rccase {
     const char* warnings; // all of standard error
 };
 
+// A line past 254 characters is cut there and still counts as one line.
+const std::string longvalue(254 - 10, 'a');
+const std::string longlines = "ticksound=" + longvalue + "bbbbbbbbbb\nnonsense\n";
+
 class RcReader : public Resources, public testing::WithParamInterface<rccase> {};
 
 TEST_P(RcReader, FillsBlocksAndWarnsWithLineNumbers)
@@ -139,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                "t.wav",
                "warning: rc:2: syntax error\n"
                "warning: rc:3: syntax error\n"
-               "warning: rc:4: syntax error\n"}),
+               "warning: rc:4: syntax error\n"},
+        rccase{"LongLineIsCutAndCountsOnce", longlines.c_str(), Tick, longvalue.c_str(),
+               longvalue.c_str(), longvalue.c_str(), "warning: rc:2: syntax error\n"}),
     [](const testing::TestParamInfo<rccase>& info) { return std::string(info.param.name); });
 
 TEST_F(Resources, MissingRcFailsWithItsPath)

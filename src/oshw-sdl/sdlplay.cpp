@@ -70,24 +70,13 @@ static int keybutton(int symbol)
 // is watched while it waits: the press that ended the wait is the last one.
 namespace {
 void (*chainedkey)(int, int) = nullptr;
-void (*chainedbutton)(int, int) = nullptr;
 int lastkey = -1;
-bool lastwaskey = false;
 
 void watchkey(int symbol, int down)
 {
-    if (down) {
-        lastkey = symbol;
-        lastwaskey = true;
-    }
-    chainedkey(symbol, down);
-}
-
-void watchbutton(int button, int down)
-{
     if (down)
-        lastwaskey = false;
-    chainedbutton(button, down);
+        lastkey = symbol;
+    chainedkey(symbol, down);
 }
 } // namespace
 
@@ -96,17 +85,13 @@ int anykeybutton()
     if (joystickkind() == JOYSTICK_HANDHELD || !sdlg.keyeventcallbackfunc)
         return anykey();
     chainedkey = sdlg.keyeventcallbackfunc;
-    chainedbutton = sdlg.joybuttoneventcallbackfunc;
     sdlg.keyeventcallbackfunc = watchkey;
-    if (chainedbutton)
-        sdlg.joybuttoneventcallbackfunc = watchbutton;
     lastkey = -1;
-    lastwaskey = false;
     int result = anykey();
     sdlg.keyeventcallbackfunc = chainedkey;
-    sdlg.joybuttoneventcallbackfunc = chainedbutton;
-    // From the keyboard anykey() answers 0 or 1; a higher number is a pad's button.
-    return lastwaskey && (result == 0 || result == 1) ? keybutton(lastkey) : result;
+    // For a key anykey() answers 0 or 1; a desktop pad's buttons come with
+    // their own numbers, 2 and up (its buttons 0 and 1 mean nothing here).
+    return lastkey >= 0 && (result == 0 || result == 1) ? keybutton(lastkey) : result;
 }
 
 } // namespace mv

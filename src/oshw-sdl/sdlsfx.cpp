@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <mikmod.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@ constexpr int SOUNDCOUNT = 26;
 constexpr int FIRSTCONTINUOUS = 18; // effects from here on loop while asked for
 constexpr int SONGCOUNT = 5;
 constexpr int SFXVOICES = 6;
+constexpr int VOICESLOTS = 128; // MikMod numbers its voices with a signed byte
 
 // The OSS mixer request that writes the PCM channel level.
 constexpr unsigned long SOUND_MIXER_WRITE_PCM = 0xC0044D04;
@@ -59,7 +61,15 @@ MODULE* songs[SONGCOUNT] = {};
 int songlengths[SONGCOUNT] = {};
 int musicavailable = 0; // all five songs loaded
 soundeffect sounds[SOUNDCOUNT];
+// The effect (index + 1, 0 none) that last started each voice: a one-shot
+// asked for on several ticks rings on several voices, and every one of them
+// must stop before its sample is freed.
+int voiceowner[VOICESLOTS] = {};
 int mikmodstarted = 0; // MikMod_Init succeeded; it is not run twice
+// No output could start: every effect load would try again and print the
+// same warning, 26 times at start-up on a machine without sound, so the
+// attempt is made once per start-up.
+int mikmodfailed = 0;
 
 int ioctlrequest(int fd, unsigned long request, int* level) { return ioctl(fd, request, level); }
 std::string mixerpath = "/dev/mixer";
@@ -75,7 +85,7 @@ struct outputdriver {
     MDRIVER* driver;
     const char* options; // handed to the driver before MikMod starts
     bool automatic;      // tried when no output is named
-    bool paced;          // takes all it is given: mixed no faster than the clock
+    bool paced;          // takes whatever is mixed at once: fed by the clock
 };
 
 const outputdriver outputdrivers[] = {
@@ -85,16 +95,18 @@ const outputdriver outputdrivers[] = {
     {"wav", &drv_wav, "", false, true},
 };
 
-// A device takes only what it can play, so its driver mixes no more than
-// that. MikMod's file and no-sound drivers mix a fixed 32 KiB of output on
-// every update, 8192 frames or 0.37 s, while the program updates every
-// 10 ms: unpaced, a WAV would run about 37 times faster than the game and
-// the mixing would keep a core busy. So those are mixed only when the
-// output they hold has fallen behind the timer's clock.
-constexpr unsigned long pacedchunkframes = 32768 / 4; // 16-bit stereo
-int pacedoutput = 0;
-unsigned outputstart = 0;             // clock reading when the output opened
-unsigned long long pacedframes = 0;   // frames mixed since then
+// A sound device takes a buffer only when it has room, which keeps the
+// music at its speed. The file and no-sound outputs take one at every
+// update, so they are given one only as often as the clock says its sound
+// has been played: 8,192 frames (their 32 KiB buffer of 16-bit stereo) at
+// 22,050 frames a second. Otherwise the music would race ahead and a WAV
+// file would hold far more than the game played.
+constexpr unsigned PACEDFRAMES = 8192;
+constexpr unsigned MIXFREQ = 22050;
+bool outputpaced = false;
+bool pacestarted = false;
+unsigned pacestart = 0;    // the clock's reading at the first update
+unsigned long long mixedframes = 0;
 
 // MikMod counts its registered drivers from 1; md_device picks one.
 int driverordinal(MDRIVER* driver)
@@ -117,9 +129,10 @@ int starton(const outputdriver& out, const std::string& options)
     }
     if (!ordinal)
         return 0;
+    outputpaced = out.paced;
+    pacestarted = false;
     md_device = static_cast<UWORD>(ordinal);
-    pacedoutput = out.paced;
-    md_mixfreq = 22050;
+    md_mixfreq = MIXFREQ;
     md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC;
     if (out.driver->CommandLine) {
         std::string copy = options; // MikMod takes a non-const text
@@ -150,8 +163,7 @@ int startmikmod()
             if (name == out.name) {
                 if (starton(out, options.empty() ? out.options : options))
                     return 1;
-                WARN("Could not initialize libmikmod, reason: %s\n",
-                     MikMod_strerror(MikMod_errno));
+                WARN("Could not initialize libmikmod, reason: %s", MikMod_strerror(MikMod_errno));
                 return 0;
             }
         WARN("unknown audio output \"%s\" (oss, pulse, none or wav:FILE)", choice);
@@ -159,7 +171,7 @@ int startmikmod()
     for (const auto& out : outputdrivers)
         if (out.automatic && starton(out, out.options))
             return 1;
-    WARN("Could not initialize libmikmod, reason: %s\n", MikMod_strerror(MikMod_errno));
+    WARN("Could not initialize libmikmod, reason: %s", MikMod_strerror(MikMod_errno));
     return 0;
 }
 
@@ -185,7 +197,7 @@ void loadsongs()
     for (int i = 0; i < SONGCOUNT; ++i) {
         songs[i] = Player_Load(songfiles[i], songchannels[i], 0);
         if (!songs[i]) {
-            WARN("Could not initialize music, reason: %s\n", MikMod_strerror(MikMod_errno));
+            WARN("Could not initialize music, reason: %s", MikMod_strerror(MikMod_errno));
             freesongs();
             return;
         }
@@ -193,6 +205,14 @@ void loadsongs()
         songs[i]->wrap = 0;
         songs[i]->loop = 0;
     }
+    // Each load sets how many voices music has, so the four-channel game
+    // songs would leave the menu song half of its eight. Music gets what
+    // the largest song was loaded with; MikMod plays a song on no more
+    // voices than it had at its load.
+    int voices = 0;
+    for (MODULE* song : songs)
+        voices = std::max(voices, int(song->numvoices));
+    MikMod_SetNumVoices(voices, -1);
     for (int i = 0; i < SONGCOUNT; ++i)
         songlengths[i] = songends[i];
     musicavailable = 1;
@@ -204,11 +224,13 @@ void stopvoice(soundeffect& e)
         Voice_Stop(static_cast<SBYTE>(e.voice));
 }
 
-void playsample(soundeffect& e, UBYTE flags)
+void playsample(int index, UBYTE flags)
 {
+    soundeffect& e = sounds[index];
     e.voice = Sample_Play(e.sample, 0, flags);
     if (e.voice < 0)
         return;
+    voiceowner[e.voice] = index + 1;
     Voice_SetPanning(static_cast<SBYTE>(e.voice), 128);
     Voice_SetVolume(static_cast<SBYTE>(e.voice), 256);
 }
@@ -224,6 +246,7 @@ int _sdlsfxinitialize(int silence)
     reshooks.setaudiosystem = setaudiosystem;
     setchangevolumehook(changevolume);
     enabled = !silence;
+    mikmodfailed = 0;
     // Loading a module needs a running MikMod (it crashes in the loader
     // otherwise), so without audio there is no music either.
     if (enabled && setaudiosystem(1))
@@ -258,8 +281,12 @@ int setaudiosystem(int on)
     if (hasaudio)
         return 1;
     if (!mikmodstarted) {
-        if (!startmikmod())
+        if (mikmodfailed)
             return 0;
+        if (!startmikmod()) {
+            mikmodfailed = 1;
+            return 0;
+        }
         mikmodstarted = 1;
         MikMod_SetNumVoices(-1, SFXVOICES);
         // A disk-writing output completes its file only when MikMod stops,
@@ -270,8 +297,6 @@ int setaudiosystem(int on)
         closesatexit = true;
     }
     MikMod_EnableOutput();
-    outputstart = timernow();
-    pacedframes = 0;
     hasaudio = 1;
     gp2x_set_volume(volume, volume);
     md_volume = 128;
@@ -312,10 +337,14 @@ void freesfx(int index)
         return;
     soundeffect& e = sounds[index];
     if (e.sample) {
-        // A voice must not go on reading a freed sample, even while the
-        // output is off (it keeps its voices for when it comes back).
-        if (mikmodstarted && e.voice >= 0 && !Voice_Stopped(static_cast<SBYTE>(e.voice)))
-            stopvoice(e);
+        // No voice may go on reading a freed sample, even while the output
+        // is off (it keeps its voices for when it comes back).
+        for (int v = 0; v < VOICESLOTS; ++v)
+            if (voiceowner[v] == index + 1) {
+                if (mikmodstarted && !Voice_Stopped(static_cast<SBYTE>(v)))
+                    Voice_Stop(static_cast<SBYTE>(v));
+                voiceowner[v] = 0;
+            }
         Sample_Free(e.sample);
     }
     e = soundeffect{};
@@ -330,11 +359,11 @@ void playsoundeffects(uint32_t bits)
         bool asked = bits & (1u << i);
         if (i < FIRSTCONTINUOUS) {
             if (asked && e.sample)
-                playsample(e, 0);
+                playsample(i, 0);
         } else if (asked && !e.playing) {
             if (e.sample) {
                 e.playing = 1;
-                playsample(e, SFX_CRITICAL);
+                playsample(i, SFX_CRITICAL);
             }
         } else if (!asked && e.playing) {
             stopvoice(e);
@@ -439,13 +468,20 @@ void _updatesound()
 {
     if (!hasaudio)
         return;
-    if (pacedoutput) {
-        unsigned elapsed = timernow() - outputstart;
-        if (pacedframes * 1000 > 1ull * elapsed * md_mixfreq)
-            return;
-        pacedframes += pacedchunkframes;
+    if (outputpaced) {
+        unsigned now = timernow();
+        if (!pacestarted) {
+            pacestarted = true;
+            pacestart = now;
+            mixedframes = 0;
+        }
+        if (mixedframes <= (unsigned long long)(now - pacestart) * MIXFREQ / 1000) {
+            MikMod_Update();
+            mixedframes += PACEDFRAMES;
+        }
+    } else {
+        MikMod_Update();
     }
-    MikMod_Update();
     if (!music_enabled || !musicavailable)
         return;
     if (songs[currentsong]->sngpos != songlengths[currentsong])
@@ -481,6 +517,8 @@ void _sdlsfxshutdown()
     setaudiosystem(0);
     if (mikmodstarted)
         MikMod_Exit();
+    for (auto& owner : voiceowner)
+        owner = 0;
     mikmodstarted = 0;
     enabled = 0;
     volume = 100;

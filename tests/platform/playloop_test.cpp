@@ -11,11 +11,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <csignal>
-
 #include <climits>
-#include <cstring>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,7 +22,8 @@
 namespace {
 
 // Level 1 is won by walking east, level 2 lost by walking east into water,
-// level 3 (the last) won at once; level 4 has no way out.
+// level 3 (the last) won at once. The first level of `closed` has no way
+// out, so play there lasts until the test leaves it.
 const char* const threelevels = "ruleset ms\n"
                                 "level 1\ntime 100\ntitle \"Walk east\"\nmap\n#####\n#@  E\n#####\nend\n"
                                 "level 2\nmap\n####\n#@~#\n####\nend\n"
@@ -242,16 +242,32 @@ TEST_F(PlayLoop, AfterTheLastLevelTheEndingThenNextStartsAtTheFirstLevel)
     EXPECT_EQ(context.current, 0);
 }
 
+// Every button of the handheld leaves the ending for the main menu, and so
+// does a key that gives no level command.
 TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
 {
     loadset(threelevels);
-    context.current = 2;
-    context.showending = 1;
-    mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
-    script(tap(-1, SDLK_RETURN, 300));
-    EXPECT_EQ(mv::runcurrentlevel(&context), 0);
-    EXPECT_EQ(context.current, 2);
-    EXPECT_EQ(context.showending, 0);
+    struct row {
+        const char* name;
+        int joystick;
+        std::vector<keystep> keys;
+    } rows[] = {
+        {"Return", mv::JOYSTICK_NONE, tap(-1, SDLK_RETURN, 300)},
+        {"button 8", mv::JOYSTICK_HANDHELD, tapbutton(-1, 8, 300)},
+        {"button 6", mv::JOYSTICK_HANDHELD, tapbutton(-1, 6, 300)},
+        {"button 9", mv::JOYSTICK_HANDHELD, tapbutton(-1, 9, 300)},
+    };
+    for (const row& r : rows) {
+        setjoystick(r.joystick);
+        context.current = 2;
+        context.showending = 1;
+        mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
+        script(r.keys);
+        EXPECT_EQ(mv::runcurrentlevel(&context), 0) << r.name;
+        EXPECT_EQ(pending(), 0u) << r.name;
+        EXPECT_EQ(context.current, 2) << r.name;
+        EXPECT_EQ(context.showending, 0) << r.name;
+    }
 }
 
 // Frames take 80 ms of a 55 ms tick: every late tick skips its frame,

@@ -35,19 +35,13 @@ int recordrequest(int fd, unsigned long request, int* level)
 // finished, so the playing song shows by its length.
 const int songpositions[5] = {12, 14, 24, 21, 25};
 
-// The file and no-sound outputs are mixed no faster than the timer's clock.
-// The racing clock is a second later at every reading, so each update
-// mixes; the still clock moves only when a test moves it.
-unsigned racingnow()
-{
-    static unsigned t = 0;
-    return t += 1000;
-}
-unsigned stillms = 0;
-unsigned stillnow() { return stillms; }
-void nosleep(unsigned) {}
-constexpr mv::timerclock racingclock = {racingnow, nosleep};
-constexpr mv::timerclock stillclock = {stillnow, nosleep};
+// The file and no-sound outputs are fed as fast as the clock says their
+// sound has played; this clock lets a whole buffer's time pass at every
+// reading, so that every update mixes one buffer.
+unsigned fastclocknow = 0;
+unsigned fastnow() { return fastclocknow += 400; }
+void fastsleep(unsigned ms) { fastclocknow += ms; }
+constexpr mv::timerclock fastclock = {fastnow, fastsleep};
 
 class Sound : public testing::Test {
   protected:
@@ -56,6 +50,7 @@ class Sound : public testing::Test {
 
     void SetUp() override
     {
+        mv::settimerclock(&fastclock);
         char buf[4096];
         ASSERT_TRUE(getcwd(buf, sizeof buf));
         oldcwd = buf;
@@ -63,13 +58,12 @@ class Sound : public testing::Test {
         dir.write("mixer", "");
         mv::setmixerdevice(dir.file("mixer").c_str(), recordrequest);
         setenv("MORVANE_AUDIO", "none", 1);
-        mv::settimerclock(&racingclock);
     }
     void TearDown() override
     {
         mv::_sdlsfxshutdown();
-        mv::settimerclock(nullptr);
         mv::setmixerdevice(nullptr, nullptr);
+        mv::settimerclock(nullptr);
         unsetenv("MORVANE_AUDIO");
         EXPECT_EQ(chdir(oldcwd.c_str()), 0);
     }
@@ -186,6 +180,27 @@ TEST_F(Sound, ContinuousEffectStartsOnceAndStopsWhenItsBitClears)
     EXPECT_EQ(activevoices(), idle + 4) << "a stopped continuous effect starts again";
 }
 
+// A one-shot asked for on two ticks rings on two voices. Reloading its slot
+// frees the old sample; a voice left on it would play the new, shorter
+// sample's memory for the old length.
+TEST_F(Sound, ReloadedOneShotStopsEveryVoiceOfItsOldSample)
+{
+    writetowav();
+    start();
+    const int idle = activevoices();
+    dir.write("long.wav", sf::wav8(22050 * 4));
+    dir.write("short.wav", sf::wav8(50));
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "long.wav"), 1);
+    for (int i = 0; i < 2; ++i) {
+        mv::playsoundeffects(1u << mv::SND_BOMB);
+        mv::_updatesound();
+    }
+    ASSERT_EQ(activevoices(), idle + 2);
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "short.wav"), 1);
+    mv::_updatesound();
+    EXPECT_EQ(activevoices(), idle);
+}
+
 TEST_F(Sound, VolumeZeroStartsNothingAndDoesNotPauseTheMusic)
 {
     writesongs();
@@ -252,6 +267,23 @@ TEST_F(Sound, GameSongsRotateAndTheMenuResetsTheRotation)
     EXPECT_EQ(playingsong(), songpositions[1]);
 }
 
+// Each load sets how many voices music gets, and the four-channel game
+// songs load after the menu song.
+TEST_F(Sound, MenuSongPlaysAllEightChannelsAfterTheGameSongsLoaded)
+{
+    writesongs();
+    dir.write("music/menu.s3m", sf::s3m(songpositions[0], 8));
+    writetowav();
+    ASSERT_EQ(start(), "");
+    mv::playmenusong();
+    for (int i = 0; i < 3; ++i)
+        mv::_updatesound();
+    int playing = 0;
+    for (int v = 0; v < 8; ++v)
+        playing += !Voice_Stopped(SBYTE(v));
+    EXPECT_EQ(playing, 8);
+}
+
 TEST_F(Sound, MusicOffAndOnRestartsTheCurrentSong)
 {
     writesongs();
@@ -299,7 +331,17 @@ TEST_F(Sound, OutputThatCannotStartLeavesTheProgramSilent)
     writesongs();
     setenv("MORVANE_AUDIO", ("wav:" + dir.file("no/such/dir/out.wav")).c_str(), 1);
     std::string err = start();
-    EXPECT_NE(err.find("Could not initialize libmikmod, reason: "), std::string::npos) << err;
+    dir.write("shot.wav", sf::wav8(100));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mv::loadsfxfromfile(i, "shot.wav"), 0);
+    err += testing::internal::GetCapturedStderr();
+    // One warning, one line: the effects do not try the output again.
+    const std::string warning = "Could not initialize libmikmod, reason: ";
+    size_t at = err.find(warning);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(warning, at + 1), std::string::npos) << err;
+    EXPECT_EQ(err.find("\n\n"), std::string::npos) << err;
     EXPECT_EQ(mv::setvolume(10), 0);
     mv::playgamesongs();
     mv::_updatesound();
@@ -402,33 +444,34 @@ TEST_F(Sound, WavOutputHoldsTheMusicAndTheEffectWhereItStarted)
     EXPECT_LT(tail, 2 * music) << "and is over half a second later";
 }
 
-} // namespace
+// Updates come every 10 ms or so; the WAV output gets a buffer only as
+// often as its length in time has passed, so the file holds what was played
+// in real time and the music keeps its speed.
+unsigned steadynow = 0;
+unsigned steadyread() { return steadynow; }
+void steadysleep(unsigned ms) { steadynow += ms; }
+constexpr mv::timerclock steadyclock = {steadyread, steadysleep};
 
-namespace {
-
-// A WAV lasts as long as the game ran, however often the program waits.
-TEST_F(Sound, WavOutputKeepsPaceWithTheClock)
+TEST_F(Sound, WavOutputIsFedAtThePaceOfTheClock)
 {
     writesongs();
-    std::string out = dir.file("out.wav");
+    std::string out = dir.file("paced.wav");
     setenv("MORVANE_AUDIO", ("wav:" + out).c_str(), 1);
-    stillms = 5000;
-    mv::settimerclock(&stillclock);
+    steadynow = 5000;
+    mv::settimerclock(&steadyclock);
     ASSERT_EQ(start(), "");
     mv::playmenusong();
-    for (int i = 0; i < 50; ++i)
+    // A second of updates at 10 ms: 22,050 frames are due, which is three
+    // buffers (at 0, 372 and 743 ms), not a hundred.
+    for (int i = 0; i < 100; ++i) {
         mv::_updatesound();
-    stillms += 1000;
-    for (int i = 0; i < 50; ++i)
-        mv::_updatesound();
+        steadynow += 10;
+    }
     mv::_sdlsfxshutdown();
-
-    std::ifstream in(out, std::ios::binary | std::ios::ate);
-    long long frames = (static_cast<long long>(in.tellg()) - 44) / 4;
-    // MikMod mixes in pieces of 8192 frames: one second is 22050 frames,
-    // rounded up to the piece that covers it.
-    EXPECT_GE(frames, 22050) << "the second the clock ran is in the file";
-    EXPECT_LE(frames, 22050 + 8192) << "and little more, not one piece per update";
+    std::ifstream in(out, std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ((wav.size() - 44) / 4, 3u * 8192u);
 }
 
 } // namespace

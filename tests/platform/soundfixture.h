@@ -107,9 +107,12 @@ inline std::string mod(int positions, bool notes = true)
 }
 
 // An S3M of `positions` orders laid out like mod() above: one instrument,
-// one pattern per position, row 0 holding the note, the speed and the break.
-inline std::string s3m(int positions)
+// one pattern per position, row 0 holding the speed and the break, and on
+// position 0 a note on each of the first `notes` channels (at least four
+// channels exist).
+inline std::string s3m(int positions, int notes = 1)
 {
+    const int channels = notes > 4 ? notes : 4;
     const int instruments = 1;
     std::string s(28, '\0');
     s.replace(0, 4, "test");
@@ -133,7 +136,7 @@ inline std::string s3m(int positions)
     s += std::string(8, '\0');
     put16(s, 0);      // special
     for (int c = 0; c < 32; ++c)
-        s += char(c < 4 ? (c % 2 ? 8 + c : c) : 255);
+        s += char(c < channels ? (c % 2 ? 8 + c : c) : 255);
     for (int i = 0; i < ordnum; ++i)
         s += char(i < positions ? i : 255);
     // Parapointers are offsets in 16-byte units; lay the parts out after
@@ -147,17 +150,21 @@ inline std::string s3m(int positions)
     std::vector<std::string> patterns;
     for (int p = 0; p < positions; ++p) {
         std::string body;
-        if (p == 0) {
-            body += char(32 | 0); // channel 0: note and instrument
-            body += char(0x40);   // C-4
-            body += char(1);
+        for (int c = 0; c < channels; ++c) {
+            bool note = p == 0 && c < notes;
+            int command = c == 1 ? 1 : c == 2 ? 3 : 0; // A: speed 31; C: break to row 0
+            if (!note && !command)
+                continue;
+            body += char(c | (note ? 32 : 0) | (command ? 128 : 0));
+            if (note) {
+                body += char(0x40); // C-4
+                body += char(1);    // instrument 1
+            }
+            if (command) {
+                body += char(command);
+                body += char(command == 1 ? 31 : 0);
+            }
         }
-        body += char(128 | 1); // channel 1: command A (speed) 31
-        body += char(1);
-        body += char(31);
-        body += char(128 | 2); // channel 2: command C (break) to row 0
-        body += char(3);
-        body += char(0);
         body += char(0); // end of row 0
         body += std::string(63, '\0');
         std::string pat;
