@@ -6,6 +6,7 @@
 #include "datadir.h"
 #include "err.h"
 #include "menulogic.h"
+#include "oshw.h"
 #include "play.h"
 #include "playloop.h"
 #include "res.h"
@@ -126,13 +127,18 @@ int seriesmenu(const gameseries* list, int count, int initial)
         return -1;
     }
     int selection = initial < 0 || initial >= count ? 0 : initial;
+    // The list changes only with the selection, so it is drawn then: a
+    // redraw on every 10 ms poll kept a fifth of a core busy.
+    bool changed = true;
     for (;;) {
-        std::string lines[9];
-        serieswindow(list, count, selection, lines);
-        const char* text[9];
-        for (int i = 0; i < 9; ++i)
-            text[i] = lines[i].c_str();
-        drawseriesmenu(text);
+        if (changed) {
+            std::string lines[9];
+            serieswindow(list, count, selection, lines);
+            const char* text[9];
+            for (int i = 0; i < 9; ++i)
+                text[i] = lines[i].c_str();
+            drawseriesmenu(text);
+        }
         int command = input(0);
         if (command == CMD_QUIT_LEVEL) {
             closeseriesmenu();
@@ -148,6 +154,7 @@ int seriesmenu(const gameseries* list, int count, int initial)
             controlleddelay(delay);
         else
             idlewait();
+        changed = moved != selection;
         selection = moved;
     }
 }
@@ -196,12 +203,20 @@ int mainmenu(startupdata* start)
     for (;;) {
         setkeyboardinputmode(1);
         int command;
+        // Drawn when the selection moves (and on coming back from an
+        // action, which may change a label), not on every poll.
+        bool changed = true;
         for (;;) {
-            drawmenu(context, selection);
+            if (changed)
+                drawmenu(context, selection);
+            else
+                callsoundupdatehook();
+            changed = false;
             command = input(0);
             if (command == SOUTH || command == NORTH) {
                 controlleddelay(200);
                 selection = mainmenumove(selection, command);
+                changed = true;
             } else if (command == CMD_PROCEED) {
                 controlleddelay(200);
                 break;

@@ -199,6 +199,8 @@ int _sdloutputinitialize(int fullscreenflag)
     windowscale = readwindowscale();
     int wantw = SCREENW * windowscale, wanth = SCREENH * windowscale;
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF | (fullscreen ? SDL_FULLSCREEN : 0);
+    // A desktop window names the game in its title bar and task list.
+    SDL_WM_SetCaption("Morvane2X", "Morvane2X");
     sdlg.screen = SDL_SetVideoMode(wantw, wanth, 16, flags);
     if (!sdlg.screen) {
         ERRMSG(nullptr, "cannot open %dx%d display: %s\n", wantw, wanth, SDL_GetError());

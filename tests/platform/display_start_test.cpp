@@ -99,6 +99,19 @@ TEST_F(DisplayStart, LoadsEverythingWithTheImagesBlending)
     EXPECT_EQ(onscreen(10, 10), (rgb{0, 0, 0})) << "starts cleared";
 }
 
+TEST_F(DisplayStart, TheWindowIsTitledWithTheGameName)
+{
+    int result = -1;
+    EXPECT_EQ(startwithout("no such file", result), "");
+    ASSERT_EQ(result, 1);
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    ASSERT_TRUE(title && icon);
+    EXPECT_STREQ(title, "Morvane2X");
+    EXPECT_STREQ(icon, "Morvane2X");
+}
+
 TEST_F(DisplayStart, ADisplayThatCannotOpenFailsWithTheError)
 {
     art = writegamefolder(dir, opts);
