@@ -106,11 +106,11 @@ TEST(MsSlipList, UpdateDropsOnlyStoppedEntries)
     mv::ms::setslipdir(a, mv::EAST, false);
     mv::ms::setslipdir(b, mv::WEST, false);
     mv::ms::updatesliplist();
-    EXPECT_EQ(mv::ms::slipcount, 2);
+    EXPECT_EQ(mv::ms::slipcount(), 2);
     a->state &= ~mv::ms::CS_SLIPPING;
     mv::ms::updatesliplist();
-    ASSERT_EQ(mv::ms::slipcount, 1);
-    EXPECT_EQ(mv::ms::slips[0].cr, b);
+    ASSERT_EQ(mv::ms::slipcount(), 1);
+    EXPECT_EQ(mv::ms::slipat(0).cr, b);
     EXPECT_EQ(mv::ms::getslipdir(b), mv::WEST);
     EXPECT_EQ(mv::ms::getslipdir(a), mv::NIL);
 }
