@@ -4,8 +4,10 @@
 // order. Every creature finds its own entry through a table, and the k-th
 // entry is found through a counting tree over the slots, so no operation
 // searches the list from its start: the cost of a tick grows linearly with
-// the number of sliders. Removed entries leave a hole until the slots are
-// next compacted, which keeps the order without shifting the rest.
+// the number of sliders. An entry removed while the turn walks the list
+// leaves a hole, which keeps the order without shifting the rest; the list
+// update after each move phase squeezes the holes out, so that between
+// phases the k-th entry is simply the k-th slot.
 #include "mslogic.h"
 
 #include "err.h"
@@ -37,30 +39,21 @@ class slotmap {
                 return nullptr;
         }
     }
-    void set(const creature* key, int slot)
+    // key must not be in the table yet.
+    void insert(const creature* key, int slot)
     {
-        if (int* s = find(key)) {
-            *s = slot;
-            return;
-        }
         if (2 * (count + 1) > cells.size())
             grow();
         size_t i = home(key);
         while (cells[i].key)
             i = (i + 1) & mask();
-        cells[i] = {key, slot};
+        cells[i] = {slot, key};
         ++count;
     }
-    void erase(const creature* key)
+    // Removes the key whose slot find() gave.
+    void erase(int* slotofkey)
     {
-        if (cells.empty())
-            return;
-        size_t i = home(key);
-        while (cells[i].key != key) {
-            if (!cells[i].key)
-                return;
-            i = (i + 1) & mask();
-        }
+        size_t i = size_t(reinterpret_cast<cell*>(slotofkey) - cells.data());
         // Pull later cells of the same run back over the gap, so that no
         // lookup stops short at it.
         for (size_t j = (i + 1) & mask(); cells[j].key; j = (j + 1) & mask()) {
@@ -86,9 +79,10 @@ class slotmap {
     }
 
   private:
+    // slot first: a pointer to it is a pointer to its cell (erase).
     struct cell {
-        const creature* key = nullptr;
         int slot = 0;
+        const creature* key = nullptr;
     };
     std::vector<cell> cells;
     size_t count = 0;
@@ -109,7 +103,7 @@ class slotmap {
         count = 0;
         for (const cell& c : old)
             if (c.key)
-                set(c.key, c.slot);
+                insert(c.key, c.slot);
     }
 };
 
@@ -152,20 +146,39 @@ int treefind(int k)
     return pos;
 }
 
-// Drops the holes and makes room for as many entries again as are live.
-void compact()
+// Counts slots [0, kept) as live, in a tree sized for twice as many.
+void rebuildtree(size_t kept)
+{
+    tree.assign(std::max<size_t>(64, 2 * kept), 0);
+    // Each node passes its sum on to its parent, the empty tail included.
+    for (size_t i = 1; i <= tree.size(); ++i) {
+        tree[i - 1] += i <= kept;
+        size_t parent = i + (i & -i);
+        if (parent <= tree.size())
+            tree[parent - 1] += tree[i - 1];
+    }
+}
+
+// Drops the holes, and with them the entries of creatures that no longer
+// slide when dropstopped is set, keeping the order.
+void compact(bool dropstopped)
 {
     size_t kept = 0;
-    for (const slipentry& s : slots)
-        if (s.cr)
-            slots[kept++] = s;
-    slots.resize(kept);
-    tree.assign(std::max<size_t>(64, 2 * kept), 0);
-    slotof.clear();
-    for (size_t i = 0; i < kept; ++i) {
-        slotof.set(slots[i].cr, int(i));
-        treeadd(int(i), 1);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slipentry e = slots[i];
+        if (!e.cr)
+            continue;
+        int* slot = slotof.find(e.cr);
+        if (dropstopped && !(e.cr->state & CS_FLOORMOVING)) {
+            slotof.erase(slot);
+            continue;
+        }
+        *slot = int(kept);
+        slots[kept++] = e;
     }
+    slots.resize(kept);
+    livecount = int(kept);
+    rebuildtree(kept);
 }
 
 slipentry* entryof(const creature* cr)
@@ -176,13 +189,20 @@ slipentry* entryof(const creature* cr)
     return slot ? &slots[size_t(*slot)] : nullptr;
 }
 
+// The slot of the index-th entry after the hero's: itself while no entry
+// has left a hole.
+size_t slotat(int index)
+{
+    return int(slots.size()) == livecount ? size_t(index) : size_t(treefind(index));
+}
+
 void append(creature* cr, int dir)
 {
     if (slots.size() >= tree.size())
-        compact();
+        compact(false);
     int slot = int(slots.size());
     slots.push_back({cr, dir});
-    slotof.set(cr, slot);
+    slotof.insert(cr, slot);
     treeadd(slot, 1);
     ++livecount;
 }
@@ -198,7 +218,7 @@ slipentry slipat(int index)
             return heroentry;
         --index;
     }
-    return slots[size_t(treefind(index))];
+    return slots[slotat(index)];
 }
 
 int slipindex(const creature* cr)
@@ -206,7 +226,10 @@ int slipindex(const creature* cr)
     if (hasheroentry && heroentry.cr == cr)
         return 0;
     int* slot = slotof.find(cr);
-    return slot ? int(hasheroentry) + treecount(*slot) : -1;
+    if (!slot)
+        return -1;
+    int before = int(slots.size()) == livecount ? *slot : treecount(*slot);
+    return int(hasheroentry) + before;
 }
 
 int getslipdir(const creature* cr)
@@ -243,21 +266,23 @@ void endfloormovement(creature* cr)
     if (!found)
         return;
     int slot = *found;
-    slotof.erase(cr);
+    slotof.erase(found);
     slots[size_t(slot)].cr = nullptr;
     treeadd(slot, -1);
     --livecount;
 }
 
-// Drops the entries of creatures that no longer slide, from the last to the
-// first. Removing leaves holes, so the slots stay where they are meanwhile.
+// Drops the entries of creatures that no longer slide, and the holes
+// that removals left, in one pass that keeps the order.
 void updatesliplist()
 {
-    for (size_t i = slots.size(); i-- > 0;)
-        if (creature* cr = slots[i].cr; cr && !(cr->state & CS_FLOORMOVING))
-            endfloormovement(cr);
+    bool changed = int(slots.size()) != livecount;
+    for (size_t i = 0; i < slots.size() && !changed; ++i)
+        changed = !(slots[i].cr->state & CS_FLOORMOVING);
+    if (changed)
+        compact(true);
     if (hasheroentry && !(heroentry.cr->state & CS_FLOORMOVING))
-        endfloormovement(heroentry.cr);
+        hasheroentry = false;
 }
 
 void resetsliplist()
