@@ -354,6 +354,10 @@ static void warnaboutcreatures()
 {
     for (int i = 0; i < creaturecount; ++i) {
         const creature* cr = creatures[i];
+        // One test for the common case of nothing to report.
+        if (unsigned(cr->id - 0x40) < 0x40 && unsigned(cr->pos) < unsigned(MAPSIZE) &&
+            cr->dir <= EAST)
+            continue;
         if (cr->id < 0x40 || cr->id > 0x7F)
             WARN("%d: Undefined creature %02X at (%d %d)", state->currenttime, cr->id,
                  cr->pos % CXGRID, cr->pos / CXGRID);

@@ -149,7 +149,7 @@ int treefind(int k)
 // Counts slots [0, kept) as live, in a tree sized for twice as many.
 void rebuildtree(size_t kept)
 {
-    tree.assign(std::max<size_t>(64, 2 * kept), 0);
+    tree.assign(std::max<size_t>(16, 2 * kept), 0);
     // Each node passes its sum on to its parent, the empty tail included.
     for (size_t i = 1; i <= tree.size(); ++i) {
         tree[i - 1] += i <= kept;
@@ -168,13 +168,15 @@ void compact(bool dropstopped)
         slipentry e = slots[i];
         if (!e.cr)
             continue;
-        int* slot = slotof.find(e.cr);
         if (dropstopped && !(e.cr->state & CS_FLOORMOVING)) {
-            slotof.erase(slot);
+            slotof.erase(slotof.find(e.cr));
             continue;
         }
-        *slot = int(kept);
-        slots[kept++] = e;
+        if (kept != i) {
+            *slotof.find(e.cr) = int(kept);
+            slots[kept] = e;
+        }
+        ++kept;
     }
     slots.resize(kept);
     livecount = int(kept);
