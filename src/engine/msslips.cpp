@@ -1,13 +1,12 @@
 // The MS slip list: the creatures moved by ice, force floors and teleports,
 // in the order they started sliding. The hero's entry, when he has one, is
 // always first (he is the only one added at the front); the others follow in
-// order. Every creature finds its own entry through a table, and the k-th
-// entry is found through a counting tree over the slots, so no operation
-// searches the list from its start: the cost of a tick grows linearly with
-// the number of sliders. An entry removed while the turn walks the list
-// leaves a hole, which keeps the order without shifting the rest; the list
-// update after each move phase squeezes the holes out, so that between
-// phases the k-th entry is simply the k-th slot.
+// order. Every creature finds its own entry through a table, so no operation
+// searches the list from its start and the cost of a tick grows linearly
+// with the number of sliders. An entry removed while the turn walks the list
+// leaves a hole, which keeps the order without shifting the rest; the walk
+// finds the k-th entry from where it found the last one, and the list update
+// after each move phase squeezes the holes out.
 #include "mslogic.h"
 
 #include "err.h"
@@ -111,53 +110,13 @@ slipentry heroentry{};
 bool hasheroentry = false;
 
 std::vector<slipentry> slots; // the others, in order; cr null for a hole
-std::vector<int> tree;        // counting tree: live slots, sized to the capacity
 int livecount = 0;
 slotmap slotof;
 
-void treeadd(int slot, int delta)
-{
-    for (int i = slot + 1; i <= int(tree.size()); i += i & -i)
-        tree[size_t(i - 1)] += delta;
-}
-
-// Number of live slots before slot.
-int treecount(int slot)
-{
-    int n = 0;
-    for (int i = slot; i > 0; i -= i & -i)
-        n += tree[size_t(i - 1)];
-    return n;
-}
-
-// The slot of the k-th (from 0) live entry.
-int treefind(int k)
-{
-    int pos = 0;
-    int step = 1;
-    while (step * 2 <= int(tree.size()))
-        step *= 2;
-    for (; step > 0; step /= 2) {
-        if (pos + step <= int(tree.size()) && tree[size_t(pos + step - 1)] <= k) {
-            pos += step;
-            k -= tree[size_t(pos - 1)];
-        }
-    }
-    return pos;
-}
-
-// Counts slots [0, kept) as live, in a tree sized for twice as many.
-void rebuildtree(size_t kept)
-{
-    tree.assign(std::max<size_t>(16, 2 * kept), 0);
-    // Each node passes its sum on to its parent, the empty tail included.
-    for (size_t i = 1; i <= tree.size(); ++i) {
-        tree[i - 1] += i <= kept;
-        size_t parent = i + (i & -i);
-        if (parent <= tree.size())
-            tree[parent - 1] += tree[i - 1];
-    }
-}
+// Where the last k-th entry was found: the turn walks the list in order,
+// so the next one is found from here in a step or two.
+size_t cursorslot = 0;
+int cursorbefore = 0; // live entries before cursorslot
 
 // Drops the holes, and with them the entries of creatures that no longer
 // slide when dropstopped is set, keeping the order.
@@ -180,7 +139,8 @@ void compact(bool dropstopped)
     }
     slots.resize(kept);
     livecount = int(kept);
-    rebuildtree(kept);
+    cursorslot = 0;
+    cursorbefore = 0;
 }
 
 slipentry* entryof(const creature* cr)
@@ -191,21 +151,39 @@ slipentry* entryof(const creature* cr)
     return slot ? &slots[size_t(*slot)] : nullptr;
 }
 
-// The slot of the index-th entry after the hero's: itself while no entry
-// has left a hole.
+// The slot of the index-th live entry after the hero's, found by walking
+// from the cursor over the holes between.
 size_t slotat(int index)
 {
-    return int(slots.size()) == livecount ? size_t(index) : size_t(treefind(index));
+    if (int(slots.size()) == livecount)
+        return size_t(index);
+    size_t s = cursorslot;
+    int before = cursorbefore;
+    if (index < before) {
+        // Each step back that passes an entry lands on it.
+        while (before > index)
+            before -= slots[--s].cr != nullptr;
+    } else {
+        for (;; ++s) {
+            if (!slots[s].cr)
+                continue;
+            if (before == index)
+                break;
+            ++before;
+        }
+    }
+    cursorslot = s;
+    cursorbefore = index;
+    return s;
 }
 
 void append(creature* cr, int dir)
 {
-    if (slots.size() >= tree.size())
+    // Holes are squeezed out once they outnumber the entries.
+    if (slots.size() > 2 * size_t(livecount) + 16)
         compact(false);
-    int slot = int(slots.size());
     slots.push_back({cr, dir});
-    slotof.insert(cr, slot);
-    treeadd(slot, 1);
+    slotof.insert(cr, int(slots.size() - 1));
     ++livecount;
 }
 
@@ -223,6 +201,7 @@ slipentry slipat(int index)
     return slots[slotat(index)];
 }
 
+// For the state dump only: counts the entries before cr's.
 int slipindex(const creature* cr)
 {
     if (hasheroentry && heroentry.cr == cr)
@@ -230,7 +209,9 @@ int slipindex(const creature* cr)
     int* slot = slotof.find(cr);
     if (!slot)
         return -1;
-    int before = int(slots.size()) == livecount ? *slot : treecount(*slot);
+    int before = 0;
+    for (int i = 0; i < *slot; ++i)
+        before += slots[size_t(i)].cr != nullptr;
     return int(hasheroentry) + before;
 }
 
@@ -270,7 +251,8 @@ void endfloormovement(creature* cr)
     int slot = *found;
     slotof.erase(found);
     slots[size_t(slot)].cr = nullptr;
-    treeadd(slot, -1);
+    if (size_t(slot) < cursorslot)
+        --cursorbefore;
     --livecount;
 }
 
@@ -291,16 +273,16 @@ void resetsliplist()
 {
     hasheroentry = false;
     slots.clear();
-    std::fill(tree.begin(), tree.end(), 0);
     slotof.clear();
     livecount = 0;
+    cursorslot = 0;
+    cursorbefore = 0;
 }
 
 void freesliplist()
 {
     resetsliplist();
     std::vector<slipentry>().swap(slots);
-    std::vector<int>().swap(tree);
     slotof.release();
 }
 
