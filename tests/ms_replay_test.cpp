@@ -255,32 +255,37 @@ const msreplaycase cases[] = {
      "level 1 completed tick 104 time 104"},
     // Tanks facing the hero's column behind tiles no monster may enter: a
     // blue door, a ziza, a thief, a random force floor, fire boots, a popup
-    // wall, a wall on the cell's east side, dirt. The hero sets off at 40;
-    // a tank let through would be standing in his column by then.
+    // wall, a wall on the cell's east side, dirt, a red, a yellow and a
+    // green door. The hero sets off at 40; a tank let through would be
+    // standing in his column by then.
     {"MonstersRefusedByTheirTiles",
      "legend t Tank_West\nlegend p PopupWall\nlegend w Wall_SouthEast\nmap\n#####\n"
      "#@Bt#\n# ###\n# ct#\n# ###\n# $t#\n# ###\n# %t#\n# ###\n# ft#\n# ###\n# pt#\n"
-     "# ###\n# wt#\n# ###\n# dt#\n# ###\n#E###\n#####\nend\n",
-     "40:S 44:S 48:S 52:S 56:S 60:S 64:S 68:S 72:S 76:S 80:S 8"
-     "4:S 88:S 92:S 96:S 100:S",
-     "level 1 completed tick 100 time 100"},
+     "# ###\n# wt#\n# ###\n# dt#\n# ###\n# Rt#\n# ###\n# Yt#\n# ###\n# Gt#\n# ###\n"
+     "#E###\n#####\nend\n",
+     "40:S 44:S 48:S 52:S 56:S 60:S 64:S 68:S 72:S 76:S 80:S 84:S 88:S 92:S 96"
+     ":S 100:S 104:S 108:S 112:S 116:S 120:S 124:S",
+     "level 1 completed tick 124 time 124"},
 
     // --- ice corners, every corner both ways ---
     // A clockwise spiral: the north-east corner turns him from east to
     // south, the south-east from south to west, the south-west from west to
     // north, the north-west from north to east; 19 cells, one slide every
-    // other tick after the first step, the last in the monster phase.
+    // other tick after the first step, the last in the monster phase. Open
+    // floor beyond each corner's walls: a wrong turn would not bounce back.
     {"IceSpiralClockwise",
      "legend 1 IceCorner_SouthWest\nlegend 2 IceCorner_SouthEast\n"
-     "legend 3 IceCorner_NorthEast\nlegend 9 IceCorner_NorthWest\nmap\n########\n"
-     "#@====3#\n##9==E=#\n##=###=#\n##=###=#\n##1===2#\n########\nend\n",
+     "legend 3 IceCorner_NorthEast\nlegend 9 IceCorner_NorthWest\nmap\n##########\n"
+     "#        #\n# @====3 #\n#  9==E= #\n#  =   = #\n#  =   = #\n#  1===2 #\n"
+     "#        #\n##########\nend\n",
      "0:E", "level 1 completed tick 36 time 35"},
     // The mirror image: west to south, south to east, east to north, north
     // to west.
     {"IceSpiralAnticlockwise",
      "legend 1 IceCorner_SouthWest\nlegend 2 IceCorner_SouthEast\n"
-     "legend 3 IceCorner_NorthEast\nlegend 9 IceCorner_NorthWest\nmap\n########\n"
-     "#9====@#\n#=E==3##\n#=###=##\n#=###=##\n#1===2##\n########\nend\n",
+     "legend 3 IceCorner_NorthEast\nlegend 9 IceCorner_NorthWest\nmap\n##########\n"
+     "#        #\n# 9====@ #\n# =E==3  #\n# =   =  #\n# =   =  #\n# 1===2  #\n"
+     "#        #\n##########\nend\n",
      "0:W", "level 1 completed tick 36 time 35"},
 
     // --- what arrivals leave behind ---
