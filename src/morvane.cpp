@@ -1,12 +1,15 @@
 // The main flow: command line, directories, reports, then the front end.
 #include "startup.h"
 
-#include "err.h"
+#include "mainmenu.h"
 #include "play.h"
+#include "reports.h"
+#include "res.h"
+#include "sdloshw.h"
+#include "sdlout.h"
+#include "sdlsfx.h"
 
-namespace {
-constexpr const char* errmodule = "morvane";
-}
+#include <unistd.h>
 
 namespace mv {
 
@@ -32,15 +35,31 @@ int morvane(int argc, char** argv)
         return 0;
     }
 
+    // The reports take the first set when none was named; the default
+    // name below is for the game's own start.
+    int namegiven = *start.filename != '\0';
     checknames(&start);
+    if (reportrequested(&start)) {
+        int status = runreports(&start, namegiven);
+        freestartupdata(&start);
+        freedirs();
+        return status;
+    }
 
-    // Scaffolding until the main menu exists: it will take the start-up
-    // record here, start the platform layer, and its result (negative after
-    // a failed start) becomes the exit status after the shutdown.
-    ERRMSG(nullptr, "the front end is not built yet");
+    int result = mainmenu(&start);
+
+    // Each step tolerates the parts that never started.
+    shutdowngamestate();
+    oshwclosejoystick();
+    setsoundeffects(-1);
+    setaudiosystem(0);
+    freeallresources();
     freestartupdata(&start);
     freedirs();
-    return 1;
+    freedisplay();
+    oshwquit();
+    sync();
+    return result < 0 ? 1 : 0;
 }
 
 } // namespace mv

@@ -1,12 +1,8 @@
 // The built program run as a process: what it prints on each stream and
 // its exit status.
-#include "toolcommand.h"
+#include "runprogram.h"
 
 #include <gtest/gtest.h>
-
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -16,67 +12,11 @@
 
 namespace {
 
-struct Result {
-    std::string out;
-    std::string err;
-    int status; // exit status, or -1 when the program did not exit normally
-};
+using Result = programresult;
 
-// Runs the program with exactly the given environment and arguments.
 Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
 {
-    std::vector<std::string> argstore = emulatorwords();
-    argstore.push_back(MORVANE_BIN);
-    argstore.insert(argstore.end(), args.begin(), args.end());
-    std::vector<std::string> envstore = env;
-    std::vector<char*> argv, envp;
-    for (std::string& a : argstore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : envstore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int outpipe[2], errpipe[2];
-    if (pipe(outpipe) != 0 || pipe(errpipe) != 0)
-        return {"", "pipe failed", -1};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outpipe[1], 1);
-        dup2(errpipe[1], 2);
-        close(outpipe[0]);
-        close(errpipe[0]);
-        close(outpipe[1]);
-        close(errpipe[1]);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(outpipe[1]);
-    close(errpipe[1]);
-    Result r{"", "", -1};
-    pollfd fds[2] = {{outpipe[0], POLLIN, 0}, {errpipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&r.out, &r.err};
-    int open = 2;
-    while (open > 0 && poll(fds, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
-                continue;
-            char buf[4096];
-            ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                sinks[i]->append(buf, static_cast<size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        r.status = WEXITSTATUS(status);
-    return r;
+    return runprogram(MORVANE_BIN, args, env);
 }
 
 std::string pad(const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); }
@@ -166,9 +106,6 @@ TEST(CommandLine, Reports)
         {{"a", "b", "c", "d", "-d"}, defaultdirs("."), "", 0},
         {{"a", "b", "3", "-d"}, defaultdirs("."), "", 0},
         {{"-lstb", "-d"}, defaultdirs("."), "", 0},
-        // Without a front end the run ends after the name checks.
-        {{}, "", "error: [morvane:N] the front end is not built yet\n", 1},
-        {{"-P", "-q", "x.dat", "4"}, "", "error: [morvane:N] the front end is not built yet\n", 1},
     };
     for (const Case& c : cases) {
         Result r = run(c.args);

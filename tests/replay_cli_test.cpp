@@ -200,3 +200,33 @@ creatures none
 }
 
 } // namespace
+
+namespace {
+
+// A configuration file names its data file in the data directory, and its
+// ruleset wins over the header unless --ruleset is given.
+TEST(ReplayCli, ConfigurationFileIsALevelSet)
+{
+    testdir dir;
+    std::filesystem::create_directory(dir.path / "data");
+    std::vector<uint8_t> data;
+    std::string error;
+    ASSERT_TRUE(mv::compilelevelset(twolevels, "fixture", data, error)) << error;
+    dir.write("data/set.dat", data);
+    std::string dac = dir.write("pack.dac", std::string("file=set.dat\nruleset=lynx\n"));
+    std::string datadir = "--data " + dir.file("data") + " ";
+    const std::string lynx = "level 1 unfinished tick 20000 time 20000\nlevel 2 lost tick 16 time 4\n";
+    const std::string ms = "level 1 unfinished tick 20000 time 20000\nlevel 2 lost tick 8 time 7\n";
+    EXPECT_EQ(runreplay(dir, datadir + dac).out, lynx);
+    EXPECT_EQ(runreplay(dir, datadir + "--ruleset ms " + dac).out, ms);
+    EXPECT_EQ(runreplay(dir, dir.file("data/set.dat")).out, ms);
+
+    std::string orphan = dir.write("orphan.dac", std::string("file=gone.dat\n"));
+    runresult r = runreplay(dir, datadir + orphan);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("] cannot use " + orphan + ": gone.dat unavailable\n"), std::string::npos)
+        << r.err;
+}
+
+} // namespace

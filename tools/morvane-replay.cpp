@@ -1,8 +1,9 @@
-// morvane-replay: plays levels of a data file headless, from a move script,
+// morvane-replay: plays levels of a level set headless, from a move script,
 // and prints one line per run.
 #include "err.h"
 #include "movescript.h"
 #include "play.h"
+#include "runnerargs.h"
 #include "run.h"
 #include "series.h"
 #include "settings.h"
@@ -19,8 +20,12 @@ namespace {
 constexpr const char* errmodule = "replay";
 
 const char usage[] =
-    "usage: morvane-replay [options] DATAFILE\n"
-    "  --ruleset ms|lynx     ruleset to play under (default: the data file's header)\n"
+    "usage: morvane-replay [options] LEVELSET\n"
+    "  LEVELSET is a data file, or a configuration file (.dac) naming one in the data\n"
+    "  directory\n"
+    "  --data DIR            the data directory (default: \"data\" under $MORVANEDIR or .)\n"
+    "  --ruleset ms|lynx     ruleset to play under (default: the configuration's, else the\n"
+    "                        data file's header)\n"
     "  --level N             only the level with this number (default: every level)\n"
     "  --moves FILE          play this move script on the chosen level (\"-\": standard input)\n"
     "  --seed N              start value of the level's random generator (default 0)\n"
@@ -37,21 +42,12 @@ const char usage[] =
 
 [[noreturn]] void usageerror(const char* what, const char* value)
 {
-    if (value)
-        ERRMSG(nullptr, "%s: invalid value \"%s\"", what, value);
-    else
-        ERRMSG(nullptr, "%s", what);
-    std::exit(2);
+    mv::usageerror(errmodule, what, value);
 }
 
 long numberarg(const char* option, const char* value, long lo, long hi)
 {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(value, &end, 10);
-    if (!*value || *end || errno || v < lo || v > hi)
-        usageerror(option, value);
-    return v;
+    return mv::numberarg(errmodule, option, value, lo, hi);
 }
 
 // The trace shows the cell the view follows, which is the hero's: both
@@ -79,39 +75,17 @@ void traceline(const mv::gamestate& st)
                 st.keys[3], st.boots[0], st.boots[1], st.boots[2], st.boots[3]);
 }
 
-// The whole move script ("-": standard input); 0 with errno set when it
-// cannot be opened or read to its end (a directory opens, but never reads).
-bool readscript(const char* name, std::string& text)
-{
-    bool standardinput = std::strcmp(name, "-") == 0;
-    errno = 0;
-    std::FILE* in = standardinput ? stdin : std::fopen(name, "rb");
-    if (!in)
-        return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        text.append(buffer, n);
-    bool ok = !std::ferror(in);
-    int error = errno;
-    if (!standardinput)
-        std::fclose(in);
-    errno = error;
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int ruleset = mv::Ruleset_None;
-    long onlylevel = -1;
-    const char* movesfile = nullptr;
+    mv::runoptions options;
     const char* datafile = nullptr;
     const char* solutionsfile = nullptr;
     const char* recordfile = nullptr;
+    const char* datadir = nullptr;
     bool trace = false;
-    mv::runsettings settings;
+    mv::runsettings& settings = options.settings;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -120,36 +94,10 @@ int main(int argc, char** argv)
                 usageerror((arg + ": missing value").c_str(), nullptr);
             return argv[++i];
         };
-        if (arg == "--ruleset") {
-            std::string v = value();
-            if (v == "ms")
-                ruleset = mv::Ruleset_MS;
-            else if (v == "lynx")
-                ruleset = mv::Ruleset_Lynx;
-            else
-                usageerror("--ruleset", v.c_str());
-        } else if (arg == "--level") {
-            onlylevel = numberarg("--level", value(), 0, 65535);
-        } else if (arg == "--moves") {
-            movesfile = value();
-        } else if (arg == "--seed") {
-            settings.seed = int32_t(numberarg("--seed", value(), 0, INT32_MAX));
-        } else if (arg == "--stepping") {
-            settings.stepping = int(numberarg("--stepping", value(), 0, 7));
-        } else if (arg == "--slide") {
-            std::string v = value();
-            if (v == "N")
-                settings.initrndslidedir = mv::NORTH;
-            else if (v == "W")
-                settings.initrndslidedir = mv::WEST;
-            else if (v == "S")
-                settings.initrndslidedir = mv::SOUTH;
-            else if (v == "E")
-                settings.initrndslidedir = mv::EAST;
-            else
-                usageerror("--slide", v.c_str());
-        } else if (arg == "--pedantic") {
-            mv::setpedanticmode();
+        if (mv::runoption(errmodule, arg, value, options))
+            continue;
+        if (arg == "--data") {
+            datadir = value();
         } else if (arg == "--ticks") {
             settings.lasttick = int(numberarg("--ticks", value(), 0, mv::MAXRECORDABLETICK));
         } else if (arg == "--trace") {
@@ -158,20 +106,13 @@ int main(int argc, char** argv)
             solutionsfile = value();
         } else if (arg == "--record") {
             recordfile = value();
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(usage, stdout);
-            return 0;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            usageerror(("unknown option " + arg).c_str(), nullptr);
-        } else if (datafile) {
-            usageerror("only one data file may be given", nullptr);
         } else {
-            datafile = argv[i];
+            mv::otherarg(errmodule, argv[i], usage, datafile);
         }
     }
     if (!datafile)
         usageerror("a data file must be given (--help lists the options)", nullptr);
-    if (solutionsfile && (movesfile || recordfile))
+    if (solutionsfile && (options.movesfile || recordfile))
         usageerror("--solutions plays the stored moves: it takes no --moves or --record", nullptr);
     if (solutionsfile) {
         // A missing file would read as a set without solutions.
@@ -185,35 +126,21 @@ int main(int argc, char** argv)
     }
 
     std::vector<mv::scriptmove> moves;
-    if (movesfile) {
-        std::string text;
-        if (!readscript(movesfile, text)) {
-            ERRMSG(movesfile, "%s", std::strerror(errno));
-            return 2;
-        }
-        std::string error;
-        if (!mv::parsemovescript(text, moves, error)) {
-            ERRMSG(movesfile, "%s", error.c_str());
-            return 2;
-        }
-    }
+    if (options.movesfile && !mv::loadmovescript(errmodule, options.movesfile, moves))
+        return 2;
 
     mv::gameseries series;
-    std::memset(&series, 0, sizeof series);
-    series.datafilename = strdup(datafile);
-    std::snprintf(series.listedname, sizeof series.listedname, "%s", datafile);
-    // The set's name ties a solution file to it: the file name alone, so
-    // that another path to the same file finds the same solutions.
-    std::snprintf(series.name, sizeof series.name, "%s", mv::skippathname(datafile));
-    series.seriesflags = mv::GSF_NOSOLUTIONFILE | mv::GSF_DONTSAVE;
+    if (!mv::takelevelset(series, datafile, datadir))
+        return 2;
     if (solutionsfile || recordfile) {
         series.usersolutionname = strdup(solutionsfile ? solutionsfile : recordfile);
         series.seriesflags &= ~mv::GSF_DONTSAVE;
     }
-    series.ruleset = ruleset;
-    // As the level lister does: the header first, then the levels.
-    if (!mv::fileopen(&series.datafile, datafile, "rb", "unknown error") ||
-        !mv::readseriesheader(&series) || !mv::readseriesfile(&series)) {
+    int ruleset = options.ruleset;
+    long onlylevel = options.level;
+    if (ruleset != mv::Ruleset_None)
+        series.ruleset = ruleset;
+    if (!mv::readseriesfile(&series)) {
         mv::freeseriesdata(&series);
         return 2;
     }

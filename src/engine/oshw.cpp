@@ -2,7 +2,10 @@
 
 namespace mv {
 
+resourcehooks reshooks;
+
 static soundupdatefn soundupdatehook = nullptr;
+static playhooks installedplayhooks;
 
 void setsoundupdatehook(soundupdatefn hook) { soundupdatehook = hook; }
 
@@ -11,5 +14,8 @@ void callsoundupdatehook()
     if (soundupdatehook)
         soundupdatehook();
 }
+
+void setplayhooks(const playhooks& hooks) { installedplayhooks = hooks; }
+const playhooks& getplayhooks() { return installedplayhooks; }
 
 } // namespace mv

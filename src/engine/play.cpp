@@ -3,6 +3,7 @@
 #include "encoding.h"
 #include "err.h"
 #include "oshw.h"
+#include "solution.h"
 
 #include <climits>
 #include <cstring>
@@ -111,16 +112,95 @@ int doturnat(int command, int tick)
     return r;
 }
 
+int doturn(int command)
+{
+    const playhooks& hooks = getplayhooks();
+    return doturnat(command, hooks.tickcount ? hooks.tickcount() : state.currenttime + 1);
+}
+
+static void stopsoundeffects()
+{
+    if (auto stop = getplayhooks().setsoundeffects)
+        stop(-1);
+}
+
+int drawscreen(int showframe, int showhint)
+{
+    const playhooks& hooks = getplayhooks();
+    if (hooks.playsoundeffects)
+        hooks.playsoundeffects(state.soundeffects);
+    callsoundupdatehook();
+    if (!showframe)
+        return 1;
+
+    const levelsetup* level = state.setup;
+    int besttime = INT_MAX;
+    if (hassolution(level))
+        besttime = (level->timelimit ? level->timelimit : 999) - level->besttime / 20;
+    int timeleft = INT_MAX;
+    if (level->timelimit) {
+        timeleft = level->timelimit - (state.currenttime + state.tickadjust) / 20;
+        if (timeleft <= 0)
+            timeleft = 0;
+    }
+    if (hooks.displaygame)
+        hooks.displaygame(&state, timeleft, besttime, showhint);
+    return 1;
+}
+
 int quitgamestate()
 {
     state.soundeffects = 0;
+    stopsoundeffects();
     return 1;
 }
 
 void endgamestate()
 {
+    stopsoundeffects();
     if (logic)
         logic->endgame(logic);
+}
+
+void setenddisplay()
+{
+    state.currenttime = -1;
+    state.soundeffects = 0;
+    state.timelimit = 0;
+    state.tickadjust = 0;
+    state.chipsneeded = 0;
+    state.inputcmd = 0;
+    state.runflags = 0;
+    getenddisplaysetup(&state);
+    if (logic)
+        logic->initgame(logic);
+}
+
+int replacesolution()
+{
+    if (state.runflags & SF_CHEATED)
+        return 0;
+    levelsetup* level = state.setup;
+    int elapsed = state.currenttime + state.tickadjust;
+    if (hassolution(level) && !(level->levelflags & LF_REPLACEABLE) && elapsed >= level->besttime)
+        return 0;
+
+    int oldtime = level->besttime, oldflags = level->levelflags;
+    level->besttime = elapsed;
+    level->levelflags &= ~LF_REPLACEABLE;
+    expandedsolution solution{};
+    solution.moves = state.moves; // read only: the game state keeps its moves
+    solution.rndseed = uint32_t(state.levelprng.seed);
+    solution.flags = 0;
+    solution.rndslidedir = state.initrndslidedir;
+    solution.stepping = state.stepping;
+    if (!contractsolution(&solution, level)) {
+        // The stored record is still the old one: keep the time that goes with it.
+        level->besttime = oldtime;
+        level->levelflags = oldflags;
+        return 0;
+    }
+    return level->timelimit - level->besttime / 20;
 }
 
 void shutdowngamestate()
@@ -137,5 +217,47 @@ int setstepping(int stepping, int display)
 }
 
 int hassolution(const levelsetup* level) { return level->besttime != INT_MAX; }
+
+void setgameplaymode(int mode)
+{
+    const playhooks& hooks = getplayhooks();
+    auto keyrepeat = [&](int on) {
+        if (hooks.setkeyboardrepeat)
+            hooks.setkeyboardrepeat(on);
+    };
+    auto timer = [&](int action) {
+        if (hooks.settimer)
+            hooks.settimer(action);
+    };
+    auto sound = [&](int action) {
+        if (hooks.setsoundeffects)
+            hooks.setsoundeffects(action);
+    };
+    switch (mode) {
+    case PLAYMODE_START:
+        keyrepeat(0);
+        timer(1);
+        break;
+    case PLAYMODE_STOP:
+        keyrepeat(1);
+        timer(-1);
+        break;
+    case PLAYMODE_PAUSE_HIDDEN:
+        if (state.ruleset == Ruleset_MS)
+            state.runflags |= SF_MAPHIDDEN;
+        [[fallthrough]];
+    case PLAYMODE_PAUSE:
+        keyrepeat(1);
+        timer(0);
+        sound(0);
+        break;
+    case PLAYMODE_RESUME:
+        keyrepeat(0);
+        timer(1);
+        sound(1);
+        state.runflags &= ~SF_MAPHIDDEN;
+        break;
+    }
+}
 
 } // namespace mv

@@ -33,15 +33,35 @@ int initgamestate(levelsetup* level, int ruleset);
 // One tick of play at the given tick number (the live game passes the
 // timer's count): 0 go on, >0 completed, <0 lost.
 int doturnat(int command, int tick);
-// Clears the tick's sound requests.
+// One tick of live play, at the timer's tick count.
+int doturn(int command);
+// Plays the tick's sounds and, if showframe, draws the game view; 1.
+int drawscreen(int showframe, int showhint);
+// Clears the tick's sound requests and stops every sound effect.
 int quitgamestate();
-// Ends the run: the ruleset releases its per-level storage.
+// Ends the run: stops every sound effect, and the ruleset releases its
+// per-level storage.
 void endgamestate();
+// Puts the picture shown after a set's last level into the game state.
+void setenddisplay();
+// Stores the run just completed as its level's solution when it is better;
+// the seconds that were left on the clock, or 0 when nothing was stored.
+int replacesolution();
 // Deactivates the ruleset and frees the recorded moves.
 void shutdowngamestate();
 int setstepping(int stepping, int display);
 // Whether the level has a stored solution.
 int hassolution(const levelsetup* level);
+
+// The play modes that switch timer, key repeat and sound.
+enum {
+    PLAYMODE_START = 0,
+    PLAYMODE_STOP = 1,
+    PLAYMODE_PAUSE = 2,
+    PLAYMODE_PAUSE_HIDDEN = 3,
+    PLAYMODE_RESUME = 4,
+};
+void setgameplaymode(int mode);
 
 // The last tick whose move a recorded move can hold.
 constexpr int MAXRECORDABLETICK = 8388606;

@@ -25,17 +25,23 @@ static int clamptarget(const gamestate& state, int move)
 }
 
 runoutcome runlevel(levelsetup* level, int ruleset, const runsettings& settings,
-                    const std::vector<scriptmove>& moves, const tickobserver& observer)
+                    const std::vector<scriptmove>& moves, const tickobserver& observer,
+                    const tickobserver& onstart)
 {
     // The run's generator starts at the program-wide value, so set that first.
     setprngvalue(settings.seed & 0x7FFFFFFF);
     gamestate* state = getgamestate();
     if (!initgamestate(level, ruleset)) {
+        // A level the rules refuse is still laid out and can be shown.
+        if (onstart && (state->runflags & SF_UNPLAYABLE))
+            onstart(*state);
         endgamestate();
         return {RUN_UNPLAYABLE, state->currenttime, state->currenttime + state->tickadjust};
     }
     state->stepping = int8_t(settings.stepping);
     state->initrndslidedir = uint8_t(settings.initrndslidedir);
+    if (onstart)
+        onstart(*state);
 
     int lasttick = settings.lasttick;
     // Under Lynx a run decided at the time limit ends 12 ticks later, when

@@ -43,9 +43,11 @@ using tickobserver = std::function<void(const gamestate& state)>;
 // Plays level under ruleset from tick 0. moves must be in increasing tick
 // order; a tick without an entry gives CMD_NONE. The run stays in the game
 // state afterwards (recorded moves included) until the next run starts; the
-// ruleset's endgame has been called.
+// ruleset's endgame has been called. onstart sees the state before the
+// first tick, also for a level the rules refuse (SF_UNPLAYABLE).
 runoutcome runlevel(levelsetup* level, int ruleset, const runsettings& settings,
-                    const std::vector<scriptmove>& moves, const tickobserver& observer = {});
+                    const std::vector<scriptmove>& moves, const tickobserver& observer = {},
+                    const tickobserver& onstart = {});
 
 // "completed", "lost", "unplayable" or "unfinished".
 const char* runresultname(int result);

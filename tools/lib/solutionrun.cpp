@@ -4,6 +4,7 @@
 #include "movescript.h"
 #include "play.h"
 #include "solution.h"
+#include "verify.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,32 +17,6 @@ constexpr const char* errmodule = "replay";
 
 namespace mv {
 
-namespace {
-
-// The moves of a solution as the script a run is fed: every recorded move
-// at the tick it was recorded.
-std::vector<scriptmove> scriptof(const movelist& moves)
-{
-    std::vector<scriptmove> script;
-    script.reserve(size_t(moves.count));
-    for (int i = 0; i < moves.count; ++i)
-        script.push_back({movetick(moves.list[i]), movedir(moves.list[i])});
-    return script;
-}
-
-// How long a replay may run. A level with a time limit ends by itself (the
-// run's default knows each ruleset's closing ticks); without one the
-// default is stretched past the stored time, with a second to spare for a
-// closing countdown.
-int replaylength(const levelsetup& level, int lasttick)
-{
-    if (lasttick >= 0 || level.timelimit)
-        return lasttick;
-    return std::min(MAXRECORDABLETICK, std::max(RUN_DEFAULTTICKS, level.besttime + 20));
-}
-
-} // namespace
-
 int replaystoredsolutions(gameseries* series, int ruleset, int number, int lasttick,
                           std::FILE* out, const tickobserver& observer)
 {
@@ -50,32 +25,21 @@ int replaystoredsolutions(gameseries* series, int ruleset, int number, int lastt
         levelsetup* level = &series->levels[i];
         if (number >= 0 && level->number != number)
             continue;
-        if (level->solutionsize <= 16) {
+        runoutcome outcome{};
+        int verdict = verifysolution(level, ruleset, lasttick, &outcome, observer);
+        if (verdict == VERIFY_NOSOLUTION) {
             std::fprintf(out, "level %d nosolution\n", level->number);
             continue;
         }
-        // No run can last longer than a move can be recorded at, so a
-        // longer stored time is damage, not millions of ticks to replay.
-        expandedsolution solution{};
-        if (level->besttime > MAXRECORDABLETICK || !expandsolution(&solution, level)) {
-            destroymovelist(&solution.moves);
+        if (verdict == VERIFY_BADSOLUTION) {
             std::fprintf(out, "level %d badsolution\n", level->number);
             allgood = 0;
             continue;
         }
-        runsettings settings;
-        settings.seed = int32_t(solution.rndseed & 0x7FFFFFFF);
-        settings.stepping = solution.stepping;
-        settings.initrndslidedir = solution.rndslidedir;
-        settings.lasttick = replaylength(*level, lasttick);
-        std::vector<scriptmove> script = scriptof(solution.moves);
-        destroymovelist(&solution.moves);
-
-        runoutcome outcome = runlevel(level, ruleset, settings, script, observer);
-        bool same = outcome.elapsed == level->besttime;
+        bool same = verdict == VERIFY_OK;
         std::fprintf(out, "%s stored %d %s\n", formatrunline(level->number, outcome).c_str(),
                      level->besttime, same ? "ok" : "mismatch");
-        if (outcome.result != RUN_COMPLETED || !same)
+        if (!same)
             allgood = 0;
     }
     std::fflush(out);

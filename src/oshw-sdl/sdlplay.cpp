@@ -1,0 +1,97 @@
+#include "sdlplay.h"
+
+#include "oshw.h"
+#include "play.h"
+#include "res.h"
+#include "sdlgen.h"
+#include "sdlidle.h"
+#include "sdlin.h"
+#include "sdlout.h"
+#include "sdlsfx.h"
+#include "sdltimer.h"
+
+#include <climits>
+
+namespace mv {
+
+static int rulesetplatform(int ruleset)
+{
+    int lynx = ruleset == Ruleset_Lynx;
+    setkeyboardarrowsrepeat(lynx);
+    // A game second lasts 1000 ms under Lynx and 1100 ms under MS, times the
+    // speed factor; a factor too large for an int second gives the longest.
+    long long second = (lynx ? 1000LL : 1100LL) * mudsucking;
+    settimersecond(second > INT_MAX ? INT_MAX : int(second));
+    return loadgameresources(ruleset) && creategamedisplay();
+}
+
+int _sdlplayinitialize()
+{
+    // The engine and the front end feed the music through the engine's hook:
+    // it goes to whatever the sound module installed in the shared record.
+    setsoundupdatehook(updatesound);
+    setrulesetplatformhook(rulesetplatform);
+    playhooks hooks;
+    hooks.tickcount = gettickcount;
+    hooks.settimer = settimer;
+    hooks.setkeyboardrepeat = setkeyboardrepeat;
+    hooks.playsoundeffects = playsoundeffects;
+    hooks.setsoundeffects = setsoundeffects;
+    hooks.displaygame = displaygame;
+    setplayhooks(hooks);
+    return 1;
+}
+
+void idlewait() { controlleddelay(10); }
+
+// The keyboard's stand-ins for the handheld's buttons.
+static int keybutton(int symbol)
+{
+    switch (symbol) {
+    case SDLK_LEFT:
+        return 2;
+    case SDLK_RIGHT:
+        return 6;
+    case SDLK_PAGEUP:
+        return 11;
+    case SDLK_PAGEDOWN:
+        return 10;
+    case SDLK_ESCAPE:
+        return 9;
+    case SDLK_RETURN:
+    case SDLK_SPACE:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+// anykey() tells keys apart only as Q/Escape or another, so the key callback
+// is watched while it waits: the press that ended the wait is the last one.
+namespace {
+void (*chainedkey)(int, int) = nullptr;
+int lastkey = -1;
+
+void watchkey(int symbol, int down)
+{
+    if (down)
+        lastkey = symbol;
+    chainedkey(symbol, down);
+}
+} // namespace
+
+int anykeybutton()
+{
+    if (joystickkind() == JOYSTICK_HANDHELD || !sdlg.keyeventcallbackfunc)
+        return anykey();
+    chainedkey = sdlg.keyeventcallbackfunc;
+    sdlg.keyeventcallbackfunc = watchkey;
+    lastkey = -1;
+    int result = anykey();
+    sdlg.keyeventcallbackfunc = chainedkey;
+    // For a key anykey() answers 0 or 1; a desktop pad's buttons come with
+    // their own numbers, 2 and up (its buttons 0 and 1 mean nothing here).
+    return lastkey >= 0 && (result == 0 || result == 1) ? keybutton(lastkey) : result;
+}
+
+} // namespace mv

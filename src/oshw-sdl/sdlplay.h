@@ -1,0 +1,20 @@
+// The platform side of level play. SDL-free: the front end calls these.
+#pragma once
+
+namespace mv {
+
+// Connects the game state driver to the platform: the timer's tick count,
+// key repeat, sound effects and the game view as its play hooks, and the
+// platform's part of selecting a ruleset (input style, tick length times
+// the speed factor, the ruleset's resources, the game display). Call after
+// the timer, input, display and sound start-ups. Returns 1.
+int _sdlplayinitialize();
+
+// Waits for any key or button, as the handheld's button number. With the
+// handheld's own buttons this is anykey() itself. From the keyboard it maps
+// the keys that stand in for the handheld's buttons (Left 2, Right 6,
+// Page Up 11, Page Down 10, Escape 9, Return and Space 8); any other key
+// gives -1. A desktop pad's buttons keep their numbers.
+int anykeybutton();
+
+} // namespace mv

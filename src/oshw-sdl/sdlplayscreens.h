@@ -1,0 +1,33 @@
+// The screens of level play that are not the game view: the level select
+// screen's panel, the in-game menu, "OOPS", the help. SDL-free: the play
+// loop decides when to show them.
+#pragma once
+
+namespace mv {
+
+// What the level select screen shows about the current level.
+struct levelselectview {
+    int hasprev;       // a level before this one exists
+    int hasnext;       // a level after this one exists
+    const char* title; // the level's title
+    int solved;        // the level has a stored solution
+    int besttime;      // seconds left in the best run (when solved)
+};
+
+// Draws the select panel over the game view in the buffer and shows it.
+void showlevelselect(const levelselectview* view);
+
+// The in-game menu: opening keeps a copy of the game view, drawing shows
+// the menu over it with the selection (0-3) marked, closing puts the game
+// view back into the buffer. 1, or 0 when no surface could be made.
+int openingamemenu();
+void drawingamemenu(int selection);
+void closeingamemenu();
+
+// The losing picture with "OOPS" over the game view, shown.
+void showoops();
+
+// One screen listing the keys and buttons of play, shown.
+void showhelp();
+
+} // namespace mv

@@ -1,0 +1,509 @@
+// Sound effects, music and the output volume, through libmikmod. MikMod has
+// no thread here: it mixes only inside _updatesound, which every wait of
+// the program calls.
+#include "sdlsfx.h"
+
+#include "err.h"
+#include "oshw.h"
+#include "sdlgen.h"
+#include "sdlin.h"
+
+#include <SDL.h>
+#include <mikmod.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+constexpr const char* errmodule = "sdlsfx";
+}
+
+namespace mv {
+
+namespace {
+
+constexpr int SOUNDCOUNT = 26;
+constexpr int FIRSTCONTINUOUS = 18; // effects from here on loop while asked for
+constexpr int SONGCOUNT = 5;
+constexpr int SFXVOICES = 6;
+constexpr int VOICESLOTS = 128; // MikMod numbers its voices with a signed byte
+
+// The OSS mixer request that writes the PCM channel level.
+constexpr unsigned long SOUND_MIXER_WRITE_PCM = 0xC0044D04;
+
+const char* const songfiles[SONGCOUNT] = {"music/menu.s3m", "music/game1.mod", "music/game2.mod",
+                                          "music/game3.mod", "music/game4.mod"};
+const int songchannels[SONGCOUNT] = {8, 4, 4, 4, 4};
+// The order position at which each song counts as finished.
+const int songends[SONGCOUNT] = {10, 12, 22, 19, 23};
+
+struct soundeffect {
+    SAMPLE* sample = nullptr;
+    int playing = 0; // continuous effects only
+    int voice = -1;
+};
+
+int enabled = 0;
+int hasaudio = 0;
+int volume = 100;
+int musicvolume = 20;
+int music_enabled = 1;
+int currentsong = 0;
+int gamemusicplaying = 0;
+MODULE* songs[SONGCOUNT] = {};
+int songlengths[SONGCOUNT] = {};
+int musicavailable = 0; // all five songs loaded
+soundeffect sounds[SOUNDCOUNT];
+// The effect (index + 1, 0 none) that last started each voice: a one-shot
+// asked for on several ticks rings on several voices, and every one of them
+// must stop before its sample is freed.
+int voiceowner[VOICESLOTS] = {};
+int mikmodstarted = 0; // MikMod_Init succeeded; it is not run twice
+// No output could start: every effect load would try again and print the
+// same warning, 26 times at start-up on a machine without sound, so the
+// attempt is made once per start-up.
+int mikmodfailed = 0;
+
+int ioctlrequest(int fd, unsigned long request, int* level) { return ioctl(fd, request, level); }
+std::string mixerpath = "/dev/mixer";
+mixerrequestfn mixerrequest = ioctlrequest;
+
+// Audio outputs, as data: the handheld's OSS device first, then a desktop's
+// PulseAudio server. MORVANE_AUDIO picks one entry by name ("wav:FILE"
+// writes the mixed output to FILE). Only the drivers tried are registered,
+// so MikMod never probes anything else (its ALSA driver ends the process on
+// a machine without a sound card).
+struct outputdriver {
+    const char* name;
+    MDRIVER* driver;
+    const char* options; // handed to the driver before MikMod starts
+    bool automatic;      // tried when no output is named
+};
+
+const outputdriver outputdrivers[] = {
+    {"oss", &drv_oss, "buffer=13,count=2", true},
+    {"pulse", &drv_pulseaudio, "", true},
+    {"none", &drv_nos, "", false},
+    {"wav", &drv_wav, "", false},
+};
+
+// MikMod counts its registered drivers from 1; md_device picks one.
+int driverordinal(MDRIVER* driver)
+{
+    for (int i = 1;; ++i) {
+        MDRIVER* d = MikMod_DriverByOrdinal(i);
+        if (!d)
+            return 0;
+        if (d == driver)
+            return i;
+    }
+}
+
+int starton(const outputdriver& out, const std::string& options)
+{
+    int ordinal = driverordinal(out.driver);
+    if (!ordinal) {
+        MikMod_RegisterDriver(out.driver);
+        ordinal = driverordinal(out.driver);
+    }
+    if (!ordinal)
+        return 0;
+    md_device = static_cast<UWORD>(ordinal);
+    md_mixfreq = 22050;
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC;
+    if (out.driver->CommandLine) {
+        std::string copy = options; // MikMod takes a non-const text
+        out.driver->CommandLine(copy.data());
+    }
+    return MikMod_Init("") == 0;
+}
+
+int startmikmod()
+{
+    // Registrations outlive MikMod_Exit, and registering a loader twice
+    // links it to itself, so that a file no loader takes is tried forever.
+    static bool loadersregistered = false;
+    if (!loadersregistered) {
+        MikMod_RegisterLoader(&load_mod);
+        MikMod_RegisterLoader(&load_s3m);
+        loadersregistered = true;
+    }
+    const char* choice = std::getenv("MORVANE_AUDIO");
+    if (choice && *choice) {
+        std::string name = choice;
+        std::string options;
+        if (name.rfind("wav:", 0) == 0) {
+            options = "file=" + name.substr(4);
+            name = "wav";
+        }
+        for (const auto& out : outputdrivers)
+            if (name == out.name) {
+                if (starton(out, options.empty() ? out.options : options))
+                    return 1;
+                WARN("Could not initialize libmikmod, reason: %s", MikMod_strerror(MikMod_errno));
+                return 0;
+            }
+        WARN("unknown audio output \"%s\" (oss, pulse, none or wav:FILE)", choice);
+    }
+    for (const auto& out : outputdrivers)
+        if (out.automatic && starton(out, out.options))
+            return 1;
+    WARN("Could not initialize libmikmod, reason: %s", MikMod_strerror(MikMod_errno));
+    return 0;
+}
+
+void startsong(int n)
+{
+    Player_Start(songs[n]);
+    Player_SetVolume(static_cast<SWORD>(128 * musicvolume / 100));
+    Player_SetPosition(0);
+}
+
+void freesongs()
+{
+    for (auto& song : songs) {
+        if (song)
+            Player_Free(song);
+        song = nullptr;
+    }
+    musicavailable = 0;
+}
+
+void loadsongs()
+{
+    for (int i = 0; i < SONGCOUNT; ++i) {
+        songs[i] = Player_Load(songfiles[i], songchannels[i], 0);
+        if (!songs[i]) {
+            WARN("Could not initialize music, reason: %s", MikMod_strerror(MikMod_errno));
+            freesongs();
+            return;
+        }
+        // The program restarts and rotates the songs itself.
+        songs[i]->wrap = 0;
+        songs[i]->loop = 0;
+    }
+    // Each load sets how many voices music has, so the four-channel game
+    // songs would leave the menu song half of its eight. Music gets what
+    // the largest song was loaded with; MikMod plays a song on no more
+    // voices than it had at its load.
+    int voices = 0;
+    for (MODULE* song : songs)
+        voices = std::max(voices, int(song->numvoices));
+    MikMod_SetNumVoices(voices, -1);
+    for (int i = 0; i < SONGCOUNT; ++i)
+        songlengths[i] = songends[i];
+    musicavailable = 1;
+}
+
+void stopvoice(soundeffect& e)
+{
+    if (e.voice >= 0)
+        Voice_Stop(static_cast<SBYTE>(e.voice));
+}
+
+void playsample(int index, UBYTE flags)
+{
+    soundeffect& e = sounds[index];
+    e.voice = Sample_Play(e.sample, 0, flags);
+    if (e.voice < 0)
+        return;
+    voiceowner[e.voice] = index + 1;
+    Voice_SetPanning(static_cast<SBYTE>(e.voice), 128);
+    Voice_SetVolume(static_cast<SBYTE>(e.voice), 256);
+}
+
+} // namespace
+
+int _sdlsfxinitialize(int silence)
+{
+    sdlg.soundupdatefunc = _updatesound;
+    setsoundupdatehook(_updatesound);
+    reshooks.loadsfx = loadsfxfromfile;
+    reshooks.freesfx = freesfx;
+    reshooks.setaudiosystem = setaudiosystem;
+    setchangevolumehook(changevolume);
+    enabled = !silence;
+    mikmodfailed = 0;
+    // Loading a module needs a running MikMod (it crashes in the loader
+    // otherwise), so without audio there is no music either.
+    if (enabled && setaudiosystem(1))
+        loadsongs();
+    return 1;
+}
+
+int setaudiosystem(int on)
+{
+    if (!on) {
+        if (hasaudio) {
+            if (Player_Active())
+                Player_Stop();
+            MikMod_DisableOutput();
+            gp2x_set_volume(70, 70);
+            hasaudio = 0;
+        }
+        return 1;
+    }
+    if (!enabled)
+        return 0;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        // MikMod does the output; SDL's own audio only has to start, so it
+        // is kept from probing the sound hardware unless a driver is named.
+        if (!std::getenv("SDL_AUDIODRIVER"))
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            WARN("Cannot initialize audio output: %s", SDL_GetError());
+            return 0;
+        }
+    }
+    if (hasaudio)
+        return 1;
+    if (!mikmodstarted) {
+        if (mikmodfailed)
+            return 0;
+        if (!startmikmod()) {
+            mikmodfailed = 1;
+            return 0;
+        }
+        mikmodstarted = 1;
+        MikMod_SetNumVoices(-1, SFXVOICES);
+        // A disk-writing output completes its file only when MikMod stops,
+        // so it stops at the latest when the program ends.
+        static bool closesatexit = false;
+        if (!closesatexit)
+            std::atexit(_sdlsfxshutdown);
+        closesatexit = true;
+    }
+    MikMod_EnableOutput();
+    hasaudio = 1;
+    gp2x_set_volume(volume, volume);
+    md_volume = 128;
+    md_musicvolume = static_cast<UBYTE>(musicvolume * 128 / 100);
+    return 1;
+}
+
+int loadsfxfromfile(int index, const char* filename)
+{
+    if (index < 0 || index >= SOUNDCOUNT)
+        return 0;
+    if (!filename) {
+        freesfx(index);
+        return 1;
+    }
+    if (!enabled)
+        return 0;
+    if (!hasaudio && !setaudiosystem(1))
+        return 0;
+    freesfx(index);
+    SAMPLE* sample = Sample_Load(filename);
+    if (!sample) {
+        WARN("can't load %s: MikMod error number %d", filename, MikMod_errno);
+        return 0;
+    }
+    if (index >= FIRSTCONTINUOUS) {
+        sample->flags |= SF_LOOP;
+        sample->loopstart = 0;
+        sample->loopend = sample->length - 1;
+    }
+    sounds[index].sample = sample;
+    return 1;
+}
+
+void freesfx(int index)
+{
+    if (index < 0 || index >= SOUNDCOUNT)
+        return;
+    soundeffect& e = sounds[index];
+    if (e.sample) {
+        // No voice may go on reading a freed sample, even while the output
+        // is off (it keeps its voices for when it comes back).
+        for (int v = 0; v < VOICESLOTS; ++v)
+            if (voiceowner[v] == index + 1) {
+                if (mikmodstarted && !Voice_Stopped(static_cast<SBYTE>(v)))
+                    Voice_Stop(static_cast<SBYTE>(v));
+                voiceowner[v] = 0;
+            }
+        Sample_Free(e.sample);
+    }
+    e = soundeffect{};
+}
+
+void playsoundeffects(uint32_t bits)
+{
+    if (!hasaudio || !volume)
+        return;
+    for (int i = 0; i < SOUNDCOUNT; ++i) {
+        soundeffect& e = sounds[i];
+        bool asked = bits & (1u << i);
+        if (i < FIRSTCONTINUOUS) {
+            if (asked && e.sample)
+                playsample(i, 0);
+        } else if (asked && !e.playing) {
+            if (e.sample) {
+                e.playing = 1;
+                playsample(i, SFX_CRITICAL);
+            }
+        } else if (!asked && e.playing) {
+            stopvoice(e);
+            e.playing = 0;
+        }
+    }
+}
+
+void setsoundeffects(int action)
+{
+    if (!hasaudio || !volume)
+        return;
+    if (action < 0) {
+        for (int i = FIRSTCONTINUOUS; i < SOUNDCOUNT; ++i)
+            if (sounds[i].playing) {
+                stopvoice(sounds[i]);
+                sounds[i].playing = 0;
+            }
+    } else if (action == 0) {
+        if (music_enabled && !Player_Paused())
+            Player_TogglePause();
+    } else if (Player_Paused()) {
+        Player_TogglePause();
+    }
+}
+
+int setvolume(int v)
+{
+    if (!hasaudio)
+        return 0;
+    volume = v < 0 ? 0 : v > 100 ? 100 : v;
+    gp2x_set_volume(volume, volume);
+    return 1;
+}
+
+int changevolume(int delta, int display)
+{
+    (void)display;
+    if (!hasaudio)
+        return 1;
+    setvolume(volume + delta);
+    std::printf("md_sndfxvolume: %d\n", md_sndfxvolume);
+    std::printf("md_volume: %d\n", md_volume);
+    std::printf("md_musicvolume: %d\n", md_musicvolume);
+    std::printf("volume: %d", volume);
+    std::printf("musicvolume: %d", musicvolume);
+    std::fflush(stdout);
+    return 1;
+}
+
+int getvolume() { return volume; }
+
+void playmenusong()
+{
+    currentsong = 0;
+    if (!hasaudio || !musicavailable || !music_enabled)
+        return;
+    gamemusicplaying = 0;
+    startsong(0);
+}
+
+void playgamesongs()
+{
+    if (!hasaudio || !musicavailable || !music_enabled)
+        return;
+    if (currentsong == 0)
+        currentsong = 1;
+    if (!gamemusicplaying) {
+        gamemusicplaying = 1;
+        startsong(currentsong);
+    }
+}
+
+void enablemusic()
+{
+    if (!hasaudio)
+        return;
+    music_enabled = 1;
+    if (musicavailable) {
+        // The player keeps the volume it last had.
+        Player_Start(songs[currentsong]);
+        Player_SetPosition(0);
+    }
+}
+
+void disablemusic()
+{
+    if (!hasaudio)
+        return;
+    if (Player_Active())
+        Player_Stop();
+    music_enabled = 0;
+}
+
+int ismusicenabled() { return music_enabled; }
+
+void advancegamesong() { currentsong = currentsong >= 4 ? 1 : currentsong + 1; }
+
+int getcurrentsong() { return currentsong; }
+
+void _updatesound()
+{
+    if (!hasaudio)
+        return;
+    MikMod_Update();
+    if (!music_enabled || !musicavailable)
+        return;
+    if (songs[currentsong]->sngpos != songlengths[currentsong])
+        return;
+    if (currentsong != 0)
+        advancegamesong();
+    startsong(currentsong);
+}
+
+void gp2x_set_volume(int right, int left)
+{
+    int fd = open(mixerpath.c_str(), O_RDWR);
+    if (fd < 0)
+        return;
+    int level = (left * 80 / 100) + 256 * (right * 80 / 100);
+    mixerrequest(fd, SOUND_MIXER_WRITE_PCM, &level);
+    close(fd);
+}
+
+void setmixerdevice(const char* path, mixerrequestfn request)
+{
+    mixerpath = path ? path : "/dev/mixer";
+    mixerrequest = request ? request : ioctlrequest;
+}
+
+void _sdlsfxshutdown()
+{
+    for (int i = 0; i < SOUNDCOUNT; ++i)
+        freesfx(i);
+    if (hasaudio && Player_Active())
+        Player_Stop();
+    freesongs();
+    setaudiosystem(0);
+    if (mikmodstarted)
+        MikMod_Exit();
+    for (auto& owner : voiceowner)
+        owner = 0;
+    mikmodstarted = 0;
+    enabled = 0;
+    volume = 100;
+    music_enabled = 1;
+    currentsong = 0;
+    gamemusicplaying = 0;
+    for (auto& n : songlengths)
+        n = 0;
+    if (sdlg.soundupdatefunc == _updatesound)
+        sdlg.soundupdatefunc = nullptr;
+    setsoundupdatehook(nullptr);
+    reshooks.loadsfx = nullptr;
+    reshooks.freesfx = nullptr;
+    reshooks.setaudiosystem = nullptr;
+    setchangevolumehook(nullptr);
+}
+
+} // namespace mv

@@ -1,0 +1,60 @@
+// Sound effects, music and the output volume (MikMod, polled). SDL-free:
+// the front end and the input module call these directly.
+#pragma once
+
+#include <cstdint>
+
+namespace mv {
+
+// Installs the update hook (always) and the sound members of the resource
+// hooks; unless `silence`, opens audio and loads the five songs from
+// "music/". The output is MikMod's OSS driver, else its PulseAudio one;
+// MORVANE_AUDIO=oss|pulse|none|wav:FILE picks one. Returns 1.
+int _sdlsfxinitialize(int silence);
+
+// Opens (1) or closes (0) the audio output. Opening returns 0 when sound is
+// not wanted or the output cannot start; closing always returns 1.
+int setaudiosystem(int on);
+
+// Loads the sample of effect `index` (0-25) from a WAV file; a null
+// `filename` frees it instead. Returns 1 or 0 (with its warning).
+int loadsfxfromfile(int index, const char* filename);
+void freesfx(int index);
+
+// One tick of effects: bit n of `bits` asks for effect n.
+void playsoundeffects(uint32_t bits);
+// -1 stops the continuous effects, 0 pauses the music, 1 resumes it.
+void setsoundeffects(int action);
+
+// Master volume in percent, clamped to 0-100 and written to the mixer.
+int setvolume(int volume);
+// setvolume(volume + delta), then the volume figures on standard output.
+int changevolume(int delta, int display);
+int getvolume();
+
+void playmenusong();
+void playgamesongs();
+void enablemusic();
+void disablemusic();
+int ismusicenabled();
+void advancegamesong();
+int getcurrentsong();
+
+// Lets MikMod mix and rotates the songs; every wait calls it.
+void _updatesound();
+
+// Writes the PCM level of the mixer device (percent per channel).
+void gp2x_set_volume(int right, int left);
+
+// The mixer seam: the device's path ("/dev/mixer") and the request that
+// writes it (ioctl). Tests put a plain file and a request that records what
+// it is asked there; null restores either.
+using mixerrequestfn = int (*)(int fd, unsigned long request, int* level);
+void setmixerdevice(const char* path, mixerrequestfn request);
+
+// Frees the songs and samples and stops MikMod, back to the start values
+// (sound not enabled, volume 100, music on). For the end of the program and
+// for tests that start the sound module more than once.
+void _sdlsfxshutdown();
+
+} // namespace mv

@@ -1,0 +1,19 @@
+// Pictures of the display without a window: start the display on SDL's
+// dummy video driver and write what is on the screen to an image file.
+// SDL-free, for tools.
+#pragma once
+
+namespace mv {
+
+// Selects SDL's dummy video driver, starts SDL's video and the text, tile
+// and display modules, with the images and fonts of res/ under the working
+// directory. 1, or 0 after a report.
+int startheadlessdisplay();
+// Frees what startheadlessdisplay loaded and shuts SDL down.
+void stopheadlessdisplay();
+
+// Writes the screen's pixels to path as a 24-bit BMP, or as a PNG when the
+// name ends in ".png". 1, or 0 after a report naming the file.
+int savescreen(const char* path);
+
+} // namespace mv

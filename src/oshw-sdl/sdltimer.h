@@ -1,0 +1,35 @@
+// The tick timer: the game's clock, paced to the wall clock, and the delay
+// that keeps the music fed while the program waits. SDL-free.
+#pragma once
+
+namespace mv {
+
+// Stores the histogram flag, has the report printed at exit, resets the timer.
+int _sdltimerinitialize(int showhistogram);
+// The length of a game second in ms; a tick is a twentieth of it (0: 50 ms).
+void settimersecond(int ms);
+// action < 0: reset; 0: stop; > 0: start or resume, keeping the part of a
+// tick already waited.
+void settimer(int action);
+int gettickcount();
+// Waits for the next tick: 1 if it had to wait, 0 if the tick was already due.
+int waitfortick();
+// Waits about ms milliseconds in 10 ms sleeps, feeding the sound before each.
+void controlleddelay(int ms);
+// What runs at exit: resets the timer and prints the idle-time histogram
+// when it was asked for.
+void _sdltimershutdown();
+
+// The clock the timer reads and sleeps by. The game uses SDL's milliseconds
+// and SDL_Delay; tests install a virtual clock with one call. Null restores
+// SDL's.
+struct timerclock {
+    unsigned (*now)();          // milliseconds since some fixed start
+    void (*sleep)(unsigned ms); // sleeps ms milliseconds
+};
+void settimerclock(const timerclock* clock);
+// The current clock's reading and sleep, for the other waits of the layer.
+unsigned timernow();
+void timersleep(unsigned ms);
+
+} // namespace mv

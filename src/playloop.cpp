@@ -1,0 +1,384 @@
+#include "playloop.h"
+
+#include "err.h"
+#include "oshw.h"
+#include "play.h"
+#include "score.h"
+#include "sdlidle.h"
+#include "sdlin.h"
+#include "sdlout.h"
+#include "sdlplay.h"
+#include "sdlplayscreens.h"
+#include "sdlsfx.h"
+#include "sdltimer.h"
+#include "settings.h"
+#include "solution.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace mv {
+
+int displaylevelselect = 1;
+int quittomainmenu = 0;
+// The level last shown on the level select screen.
+static int lastlevel = -1;
+
+static levelsetup* levelat(playcontext* context, int index)
+{
+    return &context->levelset.levels[index];
+}
+
+int islastinseries(const playcontext* context, int index)
+{
+    const gameseries& set = context->levelset;
+    return index == set.count - 1 || set.levels[index].number == set.lastlevel;
+}
+
+int issolved(const playcontext* context, int index)
+{
+    return hassolution(&context->levelset.levels[index]);
+}
+
+void passwordseen(playcontext* context, int index)
+{
+    if (index < 0 || index >= context->levelset.count)
+        return;
+    levelsetup* level = levelat(context, index);
+    if (!(level->levelflags & LF_PASSWORDSEEN)) {
+        level->levelflags |= LF_PASSWORDSEEN;
+        savesolutions(&context->levelset);
+    }
+}
+
+int changecurrentgame(playcontext* context, int offset)
+{
+    if (offset == 0 || context->levelset.count < 1)
+        return 0;
+    int target = context->current + offset;
+    if (target < 0)
+        target = 0;
+    if (target > context->levelset.count - 1)
+        target = context->levelset.count - 1;
+    if (target == context->current)
+        return 0;
+    context->current = target;
+    return 1;
+}
+
+// What the in-game menu decided: go on playing, or leave the run with a
+// result for runcurrentlevel.
+enum { MENU_RESUME = -2 };
+
+static void closemenu()
+{
+    closeingamemenu();
+    setkeyboardinputmode(0);
+    setsoundeffects(1);
+}
+
+// Leaves the run for the select screen (select 1), a restart (select 0) or
+// the main menu.
+static int leaverun(int select)
+{
+    quitgamestate();
+    setgameplaymode(PLAYMODE_STOP);
+    displaylevelselect = select;
+    endgamestate();
+    return 1;
+}
+
+static int ingamemenu()
+{
+    setgameplaymode(PLAYMODE_PAUSE_HIDDEN);
+    drawscreen(1, 1);
+    setsoundeffects(0);
+    setkeyboardinputmode(1);
+    openingamemenu();
+
+    int selection = 0;
+    bool changed = true;
+    for (;;) {
+        callsoundupdatehook();
+        // The picture changes only with the selection, so it is drawn then.
+        if (changed)
+            drawingamemenu(selection);
+        changed = false;
+        int command = input(0);
+        if (command == SOUTH) {
+            controlleddelay(200);
+            selection = (selection + 1) % 4;
+            changed = true;
+        } else if (command == NORTH) {
+            selection = (selection + 3) % 4;
+            controlleddelay(200);
+            changed = true;
+        } else if (command == CMD_QUIT_LEVEL) {
+            closemenu();
+            setgameplaymode(PLAYMODE_RESUME);
+            return MENU_RESUME;
+        } else if (command == CMD_PROCEED) {
+            controlleddelay(200);
+            closemenu();
+            switch (selection) {
+            case 0:
+                setgameplaymode(PLAYMODE_RESUME);
+                return MENU_RESUME;
+            case 1:
+                return leaverun(0);
+            case 2:
+                return leaverun(1);
+            default:
+                quittomainmenu = 1;
+                leaverun(1);
+                return 0;
+            }
+        } else {
+            idlewait();
+        }
+    }
+}
+
+static bool isturncommand(int command)
+{
+    return (command >= 1 && command < CMD_PREV_LEVEL) || command == CMD_KEEP ||
+           command == CMD_DEBUG_1 || command == CMD_DEBUG_2 ||
+           (command >= CMD_CHEAT_NORTH && command <= CMD_CHEAT_ZIZA);
+}
+
+static int playlevel(playcontext* context)
+{
+    context->outcome = 0;
+    setgameplaymode(PLAYMODE_START);
+    playgamesongs();
+
+    int command = CMD_NONE;
+    bool drawframe = true, drawn = true;
+    int r;
+    for (;;) {
+        callsoundupdatehook();
+        r = doturn(command);
+        drawscreen(drawframe, 1);
+        drawn = drawframe;
+        if (r)
+            break;
+        // Behind the clock, the next frame is skipped so the game keeps its pace.
+        drawframe = waitfortick() || noframeskip;
+
+        int c = input(0);
+        command = CMD_NONE;
+        if (isturncommand(c)) {
+            command = c;
+        } else if (c == CMD_QUIT_LEVEL) {
+            int left = ingamemenu();
+            if (left != MENU_RESUME)
+                return left;
+        } else if (c == CMD_QUIT) {
+            std::exit(0);
+        } else if (c == CMD_HELP) {
+            setgameplaymode(PLAYMODE_PAUSE);
+            showhelp();
+            anykey();
+            setgameplaymode(PLAYMODE_RESUME);
+        } else if (c == CMD_PAUSE) {
+            setgameplaymode(PLAYMODE_PAUSE_HIDDEN);
+            drawscreen(1, 1);
+            for (;;) {
+                int p = input(1);
+                if (p == CMD_QUIT)
+                    std::exit(0);
+                if (p == CMD_PAUSE)
+                    break;
+            }
+            setgameplaymode(PLAYMODE_RESUME);
+        } else if (c == CMD_VOLUME_UP || c == CMD_VOLUME_DOWN) {
+            changevolume(c == CMD_VOLUME_UP ? 2 : -2, 1);
+        } else if (c == CMD_PREV_LEVEL || c == CMD_NEXT_LEVEL || c == CMD_SAME_LEVEL) {
+            if (!drawn)
+                drawscreen(1, 1);
+            quitgamestate();
+            setgameplaymode(PLAYMODE_STOP);
+            if (c != CMD_SAME_LEVEL)
+                changecurrentgame(context, c == CMD_PREV_LEVEL ? -1 : 1);
+            endgamestate();
+            return quittomainmenu ? 0 : 1;
+        }
+    }
+
+    if (!drawn)
+        drawscreen(1, 1);
+    setgameplaymode(PLAYMODE_STOP);
+    int newbesttime = 0;
+    if (r > 0) {
+        newbesttime = replacesolution();
+        savesolutions(&context->levelset);
+        displaylevelselect = 1;
+    } else {
+        displaylevelselect = 0;
+    }
+    context->outcome = r;
+    int result = endinput(context, newbesttime);
+    controlleddelay(500);
+    endgamestate();
+    return result;
+}
+
+// Plays the level when that was chosen and it could be started.
+static int dispatch(playcontext* context, int ok)
+{
+    if (!ok) {
+        endgamestate();
+        return 1;
+    }
+    if (context->mode == 1)
+        return playlevel(context);
+    endgamestate();
+    return quittomainmenu ? 0 : 1;
+}
+
+static int levelselect(playcontext* context, int ok)
+{
+    if (context->current != lastlevel) {
+        lastlevel = context->current;
+        setstepping(0, 0);
+    }
+    // A level that could not be decoded has no map to draw (its cells hold
+    // nothing any picture shows), so the panel goes over a cleared screen.
+    // A level the ruleset refused is drawn: its view carries the notice.
+    if (ok || (getgamestate()->runflags & SF_UNPLAYABLE))
+        drawscreen(1, 0);
+    else
+        cleardisplay();
+    context->mode = 0;
+
+    const levelsetup* level = levelat(context, context->current);
+    levelselectview view{};
+    view.hasprev = context->current > 0;
+    view.hasnext = context->current < context->levelset.count - 1;
+    view.title = level->title;
+    view.solved = hassolution(level);
+    view.besttime = (level->timelimit ? level->timelimit : 999) - level->besttime / 20;
+    showlevelselect(&view);
+    setkeyboardinputmode(1);
+
+    for (;;) {
+        int button = anykeybutton();
+        int offset = 0;
+        switch (button) {
+        case 11:
+            offset = -10;
+            break;
+        case 10:
+            offset = 10;
+            break;
+        case 6:
+            offset = 1;
+            break;
+        case 2:
+            offset = -1;
+            break;
+        case 9:
+            displaylevelselect = 1;
+            endgamestate();
+            return 0;
+        case 8:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            context->mode = 1;
+            setkeyboardinputmode(0);
+            controlleddelay(150);
+            return dispatch(context, ok);
+        default:
+            continue;
+        }
+        if (changecurrentgame(context, offset)) {
+            displaylevelselect = 1;
+            endgamestate();
+            return 1;
+        }
+        if (!silence)
+            ding();
+    }
+}
+
+static int showending(playcontext* context)
+{
+    context->showending = 0;
+    setenddisplay();
+    drawscreen(1, 1);
+    displayendmessage(0, 0, 0, 0, 0);
+    endgamestate();
+    switch (input(1)) {
+    case CMD_PREV_LEVEL:
+    case CMD_NEXT_LEVEL:
+    case CMD_PREV:
+    case CMD_NEXT:
+        if (context->current != 0 && context->levelset.count > 0)
+            context->current = 0;
+        return 1;
+    case CMD_SAME_LEVEL:
+    case CMD_SAME:
+        return 1;
+    case CMD_QUIT:
+        std::exit(0);
+    default:
+        return 0;
+    }
+}
+
+int runcurrentlevel(playcontext* context)
+{
+    callsoundupdatehook();
+    sync();
+    callsoundupdatehook();
+
+    if (context->showending)
+        return showending(context);
+    if (context->current < 0 || context->current >= context->levelset.count)
+        return 0;
+
+    levelsetup* level = levelat(context, context->current);
+    int ok = initgamestate(level, context->levelset.ruleset);
+    passwordseen(context, context->current);
+    // A level that cannot be played, or is reported unsolvable, opens the next.
+    if (!islastinseries(context, context->current) && (!ok || level->unsolvable))
+        passwordseen(context, context->current + 1);
+    callsoundupdatehook();
+
+    if (displaylevelselect)
+        return levelselect(context, ok);
+    displaylevelselect = 1;
+    return dispatch(context, ok);
+}
+
+int endinput(playcontext* context, int newbesttime)
+{
+    callsoundupdatehook();
+    if (context->outcome < 0) {
+        showoops();
+        controlleddelay(750);
+        displaylevelselect = 0;
+        return 1;
+    }
+    if (context->outcome == 0)
+        return 1;
+
+    displaylevelselect = 1;
+    int base = 0, bonus = 0, total = 0;
+    callsoundupdatehook();
+    getscoresforlevel(&context->levelset, context->current, &base, &bonus, &total);
+    callsoundupdatehook();
+    displayendmessage(base, bonus, total, context->outcome, newbesttime);
+    showbuffer();
+    anykey();
+    if (islastinseries(context, context->current))
+        context->showending = 1;
+    changecurrentgame(context, 1);
+    callsoundupdatehook();
+    return 1;
+}
+
+} // namespace mv

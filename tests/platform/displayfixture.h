@@ -1,0 +1,207 @@
+// A game folder drawn by test code (res/ with four fonts, six background
+// images, a tile set and an rc naming it) and the display started on it
+// in-process, for picture tests of the game view and the end screen.
+#pragma once
+
+#include "testart.h"
+#include "testdir.h"
+
+#include "SFont.h"
+#include "levelset_text.h"
+#include "sdlgen.h"
+#include "sdlout.h"
+#include "sdloutdraw.h"
+#include "sdltext.h"
+#include "sdltile.h"
+#include "series.h"
+#include "state.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace displaytest {
+
+constexpr int TW = 24, TH = 24; // the handheld's tile size
+
+// Background colours, apart from the tiles' and glyphs' colours.
+inline testart::rgb bgcolour(int k) { return testart::uniquecolour(4000 + k); }
+enum { BG_MENU, BG_PLAY, BG_INFO, BG_HINT, BG_OOPS, BG_SPRITES, BG_RECORD };
+
+// Every glyph 5 pixels wide; the fonts differ in height.
+constexpr int GLYPHW = 5;
+struct fontfile {
+    const char* name;
+    int height;
+};
+inline const std::vector<fontfile>& fontfiles()
+{
+    static const std::vector<fontfile> files = {
+        {"font_subatomic.png", 9},
+        {"font_geekabyte_big.png", 12},
+        {"font_geekabyte_small.png", 8},
+        {"font_led_big.png", 10},
+    };
+    return files;
+}
+
+inline testart::rgb glyph(char c) { return testart::glyphcolour(c - 33); }
+
+inline const std::vector<std::string>& imagefiles()
+{
+    static const std::vector<std::string> files = {"menubg.png", "playbg.png", "infobg.png",
+                                                   "hintbg.png", "oopsbg.png", "sprites.png"};
+    return files;
+}
+
+// Writes res/ into dir: the images are BMP files under the game's PNG
+// names (the image loader goes by content).
+inline testart::tilesetart writegamefolder(const testdir& dir,
+                                           const testart::tilesetoptions& base = {})
+{
+    testart::startvideo();
+    std::filesystem::create_directories(dir.path / "res");
+    std::vector<int> widths(94, GLYPHW);
+    for (const fontfile& f : fontfiles())
+        EXPECT_TRUE(testart::savebmp(testart::drawfont(widths, f.height).get(),
+                                     dir.file(std::string("res/") + f.name)));
+    for (size_t k = 0; k < imagefiles().size(); ++k) {
+        testart::surfaceptr image = testart::makesurface(320, 240, bgcolour(int(k)));
+        if (imagefiles()[k] == "sprites.png") {
+            testart::fill(image.get(), 0, 0, 320, 240, testart::magenta);
+            testart::fill(image.get(), 179, 0, 30, 34, bgcolour(BG_RECORD));
+        }
+        EXPECT_TRUE(testart::savebmp(image.get(), dir.file("res/" + imagefiles()[k])));
+    }
+    testart::tilesetoptions opts = base;
+    opts.tilewidth = TW;
+    opts.tileheight = TH;
+    testart::tilesetart art = testart::drawtileset(opts);
+    EXPECT_TRUE(testart::savebmp(art.surface.get(), dir.file("res/tiles.bmp")));
+    dir.write("res/rc", "tileimages=tiles.bmp\n");
+    return art;
+}
+
+// The display started in-process on a drawn game folder, with its tile set
+// loaded and the game view laid out.
+struct displayfixture : ::testing::Test {
+    testdir dir;
+    std::filesystem::path oldcwd;
+    testart::tilesetoptions opts;
+    testart::tilesetart art;
+
+    void SetUp() override { start(); }
+    void start()
+    {
+        art = writegamefolder(dir, opts);
+        oldcwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path);
+        mv::_sdltextinitialize();
+        mv::_sdltileinitialize();
+        ASSERT_EQ(mv::_sdloutputinitialize(0), 1);
+        SDL_Surface* tiles = SDL_LoadBMP("res/tiles.bmp");
+        ASSERT_TRUE(tiles);
+        SDL_Surface* converted = SDL_DisplayFormat(tiles);
+        SDL_FreeSurface(tiles);
+        ASSERT_EQ(mv::loadtilesetfromimage(converted, "tiles.bmp", 1), 1);
+        SDL_FreeSurface(converted);
+        ASSERT_EQ(mv::creategamedisplay(), 1);
+    }
+    void TearDown() override { stop(); }
+    void stop()
+    {
+        mv::freetileset();
+        mv::freedisplay();
+        if (!oldcwd.empty())
+            std::filesystem::current_path(oldcwd);
+        oldcwd.clear();
+    }
+
+    // The colour at (x, y) of a surface, with the bits its format drops
+    // cleared again, so that the test art's colours compare equal.
+    static testart::rgb at(SDL_Surface* s, int x, int y)
+    {
+        testart::rgb c{};
+        SDL_PixelFormat* f = s->format;
+        SDL_GetRGB(testart::pixel(s, x, y), f, &c.r, &c.g, &c.b);
+        c.r = Uint8(c.r & (0xFF << f->Rloss));
+        c.g = Uint8(c.g & (0xFF << f->Gloss));
+        c.b = Uint8(c.b & (0xFF << f->Bloss));
+        return c;
+    }
+    static testart::rgb onscreen(int x, int y) { return at(mv::sdlg.screen, x, y); }
+    static testart::rgb inbuffer(int x, int y) { return at(mv::sdlg.buffer, x, y); }
+};
+
+// A game state drawn by hand: every cell Empty, no creatures, level 1,
+// the view on cell (0, 0).
+struct handstate {
+    std::unique_ptr<mv::gamestate> state = std::make_unique<mv::gamestate>();
+    mv::levelsetup setup{};
+    std::vector<mv::creature> creatures;
+
+    handstate()
+    {
+        std::memset(state.get(), 0, sizeof *state);
+        setup.number = 1;
+        setup.besttime = INT_MAX;
+        state->setup = &setup;
+        state->ruleset = mv::Ruleset_Lynx;
+        state->currenttime = 0;
+        for (mv::mapsquare& sq : state->map)
+            sq.top.id = sq.bottom.id = mv::Empty;
+        list({});
+    }
+    void cell(int x, int y, int top, int bottom = mv::Empty)
+    {
+        state->map[y * mv::CXGRID + x].top.id = uint8_t(top);
+        state->map[y * mv::CXGRID + x].bottom.id = uint8_t(bottom);
+    }
+    // The creature list, a terminator added.
+    void list(const std::vector<mv::creature>& crs)
+    {
+        creatures = crs;
+        creatures.push_back(mv::creature{});
+        state->creatures = creatures.data();
+    }
+    // The view centred on cell (x, y) plus eighths of a cell.
+    void view(int x, int y, int dx8 = 0, int dy8 = 0)
+    {
+        state->viewx = int16_t(x * 8 + dx8);
+        state->viewy = int16_t(y * 8 + dy8);
+    }
+    void draw(int timeleft = INT_MAX, int showhint = 1)
+    {
+        mv::displaygame(state.get(), timeleft, INT_MAX, showhint);
+    }
+};
+
+// The first level of a level set in the text form, as a levelsetup.
+struct textlevel {
+    std::vector<uint8_t> data;
+    mv::levelsetup setup{};
+
+    explicit textlevel(const std::string& source)
+    {
+        std::vector<uint8_t> set;
+        std::string error;
+        if (!mv::compilelevelset(source, "fixture", set, error)) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        size_t n = size_t(set[6] | (set[7] << 8));
+        data.assign(set.begin() + 8, set.begin() + 8 + long(n));
+        setup.number = data[0] | (data[1] << 8);
+        setup.timelimit = data[2] | (data[3] << 8);
+        setup.besttime = INT_MAX;
+        setup.levelsize = int(data.size());
+        setup.leveldata = data.data();
+    }
+};
+
+} // namespace displaytest

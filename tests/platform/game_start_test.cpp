@@ -1,0 +1,69 @@
+// The game's start-up refusals: without a display, and with a game folder
+// that lacks its resource file, a font or an image. Each is reported and
+// the program ends with status 1 before any menu is shown.
+#include "gamefolder.h"
+#include "runprogram.h"
+#include "testdir.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+// Report lines carry the reporting line number, which is not ours to pin.
+std::string withoutlines(const std::string& text)
+{
+    return std::regex_replace(text, std::regex(R"(\[(\w+):[0-9]+\])"), "[$1:N]");
+}
+
+const std::string cannotstart =
+    "error: [morvane:N] cannot initialize program due to previous errors\n";
+
+// With neither a display nor a video driver named, SDL would fall back to
+// drawing in the terminal; the game refuses instead.
+TEST(GameStart, NoDisplayIsRefused)
+{
+    testdir dir;
+    for (const std::vector<std::string>& env :
+         {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:999"}}) {
+        programresult r = runprogram(MORVANE_BIN, {"-q"}, env, dir.path.string());
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(withoutlines(r.err),
+                  "error: [morvane:N] read error in parsedatadir()\n"
+                  "error: [sdloshw:N] Cannot initialize SDL system: no display found (run under "
+                  "X, or set SDL_VIDEODRIVER)\n" +
+                      cannotstart);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST(GameStart, MissingResourcesAreReported)
+{
+    const struct {
+        const char* label;
+        gamefolderparts parts;
+        std::string out, err;
+    } cases[] = {
+        // The fonts were loaded before the resource file was looked for.
+        {"no rc", {false, true, true}, "showcursor disable\nfreeing fonts..\n",
+         "error: [fileio:N] ./res/rc: No such file or directory\n" + cannotstart},
+        {"no small font", {true, false, true},
+         "showcursor disable\nfont_img_sur IMG_Load error\n", cannotstart},
+        {"no menu background", {true, true, false},
+         "showcursor disable\nres/menubg.png IMG_Load error\n", cannotstart},
+    };
+    for (const auto& c : cases) {
+        testdir dir;
+        laygamefolder(dir, c.parts);
+        programresult r =
+            runprogram(MORVANE_BIN, {"-q"}, {"SDL_VIDEODRIVER=dummy"}, dir.path.string());
+        EXPECT_EQ(r.out, c.out) << c.label;
+        EXPECT_EQ(withoutlines(r.err), c.err) << c.label;
+        EXPECT_EQ(r.status, 1) << c.label;
+        // The data folder was scanned before the platform started.
+        EXPECT_EQ(slurp(dir.path / "sets/e2e-ms.dac"), "file=e2e.dat\nruleset=ms\n") << c.label;
+    }
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+#include "playfixture.h"
+
+#include "fileio.h"
+#include "levelset_text.h"
+#include "oshw.h"
+#include "play.h"
+#include "res.h"
+#include "sdlgen.h"
+#include "sdlin.h"
+#include "sdloshw.h"
+#include "sdlout.h"
+#include "sdlplay.h"
+#include "sdlres.h"
+#include "sdlsfx.h"
+#include "sdltext.h"
+#include "sdltile.h"
+#include "sdltimer.h"
+#include "settings.h"
+#include "solution.h"
+#include "testart.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using testart::rgb;
+
+// The backgrounds, each one colour, so a screen is told by a few pixels.
+constexpr rgb playcolour{0, 0, 128};
+constexpr rgb infocolour{0, 160, 0};
+constexpr rgb oopscolour{200, 0, 0};
+constexpr rgb hintcolour{200, 200, 0};
+constexpr rgb menucolour{64, 64, 64};
+
+unsigned clocknow = 0;
+unsigned framecost = 0;
+int frames = 0;
+std::vector<keystep> steps;
+std::size_t nextstep = 0;
+unsigned matchedsince = UINT_MAX;
+std::vector<screenchange> changes;
+PlayLoopTest* running = nullptr;
+
+struct fakedevices {
+    static inline int kind = mv::JOYSTICK_NONE;
+    static int joystick() { return kind; }
+    static int button(int) { return 0; }
+    static int keydown(int) { return 0; }
+};
+
+void pushkey(const keystep& s)
+{
+    SDL_Event e{};
+    if (s.button) {
+        e.type = s.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.jbutton.button = static_cast<Uint8>(s.symbol);
+        e.jbutton.state = s.down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+        return;
+    }
+    e.type = s.down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = s.down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDLKey>(s.symbol);
+    e.key.keysym.unicode = static_cast<Uint16>(s.down ? s.unicode : 0);
+    SDL_PushEvent(&e);
+}
+
+// Runs at every sound update, that is before every sleep and at every poll:
+// notes what the screen shows and pushes the next key when it is due.
+void feed()
+{
+    if (!running)
+        return;
+    int kind = running->classifyscreen();
+    if (changes.empty() || changes.back().kind != kind)
+        changes.push_back({clocknow, kind, mv::gettickcount()});
+    if (nextstep >= steps.size())
+        return;
+    const keystep& s = steps[nextstep];
+    if (s.when >= 0 && s.when != kind) {
+        matchedsince = UINT_MAX;
+        return;
+    }
+    if (matchedsince == UINT_MAX)
+        matchedsince = clocknow;
+    // A key comes while the loop waits, never in the same instant as the
+    // screen: a wait first drops what was pressed before it began.
+    if (clocknow - matchedsince < unsigned(std::max(s.after, 10)))
+        return;
+    pushkey(s);
+    ++nextstep;
+    matchedsince = UINT_MAX;
+}
+
+unsigned readclock() { return clocknow; }
+void sleepclock(unsigned ms) { clocknow += ms; }
+
+int countedframe(const mv::gamestate* state, int timeleft, int besttime, int showhint)
+{
+    ++frames;
+    clocknow += framecost;
+    return mv::displaygame(state, timeleft, besttime, showhint);
+}
+
+void writeimage(const std::string& path, int w, int h, rgb colour)
+{
+    testart::surfaceptr s = testart::makesurface(w, h, colour);
+    ASSERT_TRUE(testart::savebmp(s.get(), path)) << path;
+}
+
+rgb pixelat(int x, int y)
+{
+    SDL_Surface* s = mv::sdlg.screen;
+    Uint8 r, g, b;
+    SDL_GetRGB(testart::pixel(s, x, y), s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+char* pathbuffer(const std::string& path)
+{
+    char* buf = mv::getpathbuffer();
+    std::snprintf(buf, 4097, "%s", path.c_str());
+    return buf;
+}
+
+char* savedresdir = nullptr;
+char* savedsavedir = nullptr;
+
+} // namespace
+
+const char* screenname(int kind)
+{
+    static const char* const names[] = {"blank", "play", "select", "menu", "oops", "score", "help"};
+    return kind >= 0 && kind < 7 ? names[kind] : "?";
+}
+
+std::vector<keystep> tap(int when, int symbol, int after, int unicode)
+{
+    return {{when, after, symbol, 1, unicode}, {-1, 20, symbol, 0, 0}};
+}
+
+std::vector<keystep> tapbutton(int when, int button, int after)
+{
+    return {{when, after, button, 1, 0, true}, {-1, 20, button, 0, 0, true}};
+}
+
+int PlayLoopTest::classifyscreen() const
+{
+    if (!mv::sdlg.screen)
+        return SCREEN_BLANK;
+    rgb corner = pixelat(8, 8), centre = pixelat(160, 160), panel = pixelat(312, 234),
+        left = pixelat(60, 180);
+    constexpr rgb black{0, 0, 0};
+    if (corner == black && centre == black && panel == black && left == black)
+        return SCREEN_BLANK;
+    if (corner.r > 100 && corner.g > 100)
+        return SCREEN_HELP;
+    if (centre.r > 100 && centre.g < 60 && centre.b < 60)
+        return SCREEN_OOPS;
+    if (panel.g > panel.b)
+        return SCREEN_SELECT;
+    if (left.g > left.b)
+        return SCREEN_MENU;
+    if (panel.b < 90)
+        return SCREEN_SCORE;
+    return SCREEN_PLAY;
+}
+
+void PlayLoopTest::SetUp()
+{
+    clocknow = 1000;
+    framecost = 0;
+    frames = 0;
+    fakedevices::kind = mv::JOYSTICK_NONE;
+    steps.clear();
+    nextstep = 0;
+    matchedsince = UINT_MAX;
+    changes.clear();
+
+    oldcwd = std::filesystem::current_path().string();
+    std::filesystem::create_directories(dir.path / "res");
+    std::filesystem::create_directories(dir.path / "save");
+    writeimage(dir.file("res/menubg.png"), 320, 240, menucolour);
+    writeimage(dir.file("res/playbg.png"), 320, 240, playcolour);
+    writeimage(dir.file("res/infobg.png"), 320, 240, infocolour);
+    writeimage(dir.file("res/hintbg.png"), 320, 240, hintcolour);
+    writeimage(dir.file("res/oopsbg.png"), 160, 100, oopscolour);
+    {
+        testart::surfaceptr sprites = testart::makesurface(240, 40, {0, 0, 0});
+        for (int i = 0; i < 24; ++i)
+            testart::fill(sprites.get(), i * 10, 0, 10, 40, testart::uniquecolour(100 + i));
+        ASSERT_TRUE(testart::savebmp(sprites.get(), dir.file("res/sprites.png")));
+    }
+    for (const char* font : {"font_subatomic", "font_geekabyte_big", "font_geekabyte_small",
+                             "font_led_big"}) {
+        testart::surfaceptr f = testart::drawfont(std::vector<int>(94, 4), 7);
+        ASSERT_TRUE(testart::savebmp(f.get(), dir.file(std::string("res/") + font + ".png")));
+    }
+    {
+        testart::tilesetart art = testart::drawtileset();
+        ASSERT_TRUE(testart::savebmp(art.surface.get(), dir.file("res/tiles.bmp")));
+    }
+    dir.write("res/rc", std::string("tileimages=tiles.bmp\n"));
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+
+    savedresdir = mv::resdir;
+    savedsavedir = mv::savedir;
+    mv::resdir = pathbuffer(dir.file("res"));
+    mv::savedir = pathbuffer(dir.file("save"));
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    unsetenv("MORVANE_SCALE");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    static constexpr mv::timerclock clock = {readclock, sleepclock};
+    mv::settimerclock(&clock);
+    static constexpr mv::inputdevices devices = {fakedevices::joystick, fakedevices::button,
+                                                 fakedevices::keydown};
+    mv::setinputdevices(&devices);
+    mv::sdlg.eventupdatefunc = mv::_eventupdate;
+    ASSERT_EQ(mv::_sdltimerinitialize(0), 1);
+    ASSERT_EQ(mv::_sdltextinitialize(), 1);
+    ASSERT_EQ(mv::_sdltileinitialize(), 1);
+    ASSERT_EQ(mv::_sdlinputinitialize(), 1);
+    ASSERT_EQ(mv::_sdloutputinitialize(0), 1);
+    ASSERT_EQ(mv::_sdlsfxinitialize(1), 1);
+    ASSERT_EQ(mv::_sdlresinitialize(), 1);
+    ASSERT_EQ(mv::initresources(), 1);
+    ASSERT_EQ(mv::_sdlplayinitialize(), 1);
+    mv::playhooks hooks = mv::getplayhooks();
+    hooks.displaygame = countedframe;
+    mv::setplayhooks(hooks);
+    mv::sdlg.soundupdatefunc = feed;
+    running = this;
+
+    mv::displaylevelselect = 1;
+    mv::quittomainmenu = 0;
+    mv::noframeskip = 0;
+    mv::silence = 1;
+    mv::setkeyboardinputmode(0);
+}
+
+void PlayLoopTest::TearDown()
+{
+    running = nullptr;
+    mv::shutdowngamestate();
+    mv::freeseriesdata(&context.levelset);
+    mv::freeallresources();
+    mv::freedisplay();
+    mv::setplayhooks({});
+    mv::setrulesetplatformhook(nullptr);
+    mv::setsoundupdatehook(nullptr);
+    mv::settimerclock(nullptr);
+    mv::setinputdevices(nullptr);
+    mv::sdlg = mv::sdlgstate{};
+    SDL_Quit();
+    std::free(mv::resdir);
+    std::free(mv::savedir);
+    mv::resdir = savedresdir;
+    mv::savedir = savedsavedir;
+    mv::displaylevelselect = 1;
+    mv::quittomainmenu = 0;
+    mv::noframeskip = 0;
+    EXPECT_EQ(chdir(oldcwd.c_str()), 0);
+}
+
+namespace {
+void readset(mv::gameseries& set, const std::string& path)
+{
+    std::memset(&set, 0, sizeof set);
+    set.datafilename = strdup(path.c_str());
+    std::snprintf(set.listedname, sizeof set.listedname, "loop.dat");
+    std::snprintf(set.name, sizeof set.name, "loop.dat");
+    ASSERT_TRUE(mv::fileopen(&set.datafile, set.datafilename, "rb", "unknown error"));
+    ASSERT_TRUE(mv::readseriesheader(&set));
+    ASSERT_TRUE(mv::readseriesfile(&set));
+    mv::readsolutions(&set);
+}
+} // namespace
+
+void PlayLoopTest::loadset(const std::string& source)
+{
+    std::string error;
+    ASSERT_TRUE(mv::writelevelset(source, dir.file("loop.dat"), error)) << error;
+    readset(context.levelset, dir.file("loop.dat"));
+}
+
+int PlayLoopTest::savedlevelflags(int index)
+{
+    mv::gameseries set;
+    readset(set, dir.file("loop.dat"));
+    int flags = index < set.count ? set.levels[index].levelflags : -1;
+    mv::freeseriesdata(&set);
+    return flags;
+}
+
+void PlayLoopTest::script(const std::vector<keystep>& more)
+{
+    steps.insert(steps.end(), more.begin(), more.end());
+}
+
+std::size_t PlayLoopTest::pending() const
+{
+    return std::size_t(std::count_if(steps.begin() + long(nextstep), steps.end(),
+                                     [](const keystep& s) { return s.down; }));
+}
+const std::vector<screenchange>& PlayLoopTest::screens() const { return changes; }
+
+std::string PlayLoopTest::screenlist() const
+{
+    std::string out;
+    for (const screenchange& c : changes)
+        out += std::string(out.empty() ? "" : " ") + screenname(c.kind);
+    return out;
+}
+
+unsigned PlayLoopTest::now() { return clocknow; }
+void PlayLoopTest::setjoystick(int kind) { fakedevices::kind = kind; }
+void PlayLoopTest::setframecost(unsigned ms) { framecost = ms; }
+int PlayLoopTest::framesdrawn() { return frames; }

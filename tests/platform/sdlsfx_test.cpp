@@ -1,0 +1,436 @@
+#include "oshw.h"
+#include "sdlgen.h"
+#include "sdlsfx.h"
+#include "soundfixture.h"
+#include "state.h"
+#include "testdir.h"
+
+#include <gtest/gtest.h>
+#include <mikmod.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace sf = soundfixture;
+
+// The mixer stand-in: a plain file in place of the device, and a request
+// that writes "request level" lines into it.
+int recordrequest(int fd, unsigned long request, int* level)
+{
+    char line[64];
+    int n = std::snprintf(line, sizeof line, "%lx %d\n", request, *level);
+    lseek(fd, 0, SEEK_END);
+    return write(fd, line, size_t(n)) == n ? 0 : -1;
+}
+
+// Songs whose order lists run two positions past where each counts as
+// finished, so the playing song shows by its length.
+const int songpositions[5] = {12, 14, 24, 21, 25};
+
+class Sound : public testing::Test {
+  protected:
+    testdir dir;
+    std::string oldcwd;
+
+    void SetUp() override
+    {
+        char buf[4096];
+        ASSERT_TRUE(getcwd(buf, sizeof buf));
+        oldcwd = buf;
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
+        dir.write("mixer", "");
+        mv::setmixerdevice(dir.file("mixer").c_str(), recordrequest);
+        setenv("MORVANE_AUDIO", "none", 1);
+    }
+    void TearDown() override
+    {
+        mv::_sdlsfxshutdown();
+        mv::setmixerdevice(nullptr, nullptr);
+        unsetenv("MORVANE_AUDIO");
+        EXPECT_EQ(chdir(oldcwd.c_str()), 0);
+    }
+
+    void writesongs()
+    {
+        std::filesystem::create_directory(dir.path / "music");
+        dir.write("music/menu.s3m", sf::s3m(songpositions[0]));
+        for (int i = 1; i < 5; ++i)
+            dir.write("music/game" + std::to_string(i) + ".mod", sf::mod(songpositions[i]));
+    }
+    // Starts the sound module; returns what it reported.
+    std::string start(int silence = 0)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mv::_sdlsfxinitialize(silence), 1);
+        return testing::internal::GetCapturedStderr();
+    }
+    std::string lastmixerline()
+    {
+        std::ifstream in(dir.file("mixer"));
+        std::string line, last;
+        while (std::getline(in, line))
+            last = line;
+        return last;
+    }
+    // Voices not stopped, music and effects alike (MikMod counts a voice
+    // number past the last as not stopped, the same on every call), so
+    // tests compare counts with a baseline. MikMod's no-sound driver
+    // reports every voice stopped, so these tests write a WAV instead.
+    static int activevoices()
+    {
+        int n = 0;
+        for (int v = 0; v < 32; ++v)
+            n += !Voice_Stopped(SBYTE(v));
+        return n;
+    }
+    void writetowav() { setenv("MORVANE_AUDIO", ("wav:" + dir.file("out.wav")).c_str(), 1); }
+    static int playingsong() { return Player_GetModule() ? Player_GetModule()->numpos : -1; }
+};
+
+TEST_F(Sound, VolumeIsClampedAndWrittenToBothMixerChannels)
+{
+    start();
+    EXPECT_EQ(lastmixerline(), "c0044d04 20560") << "opening writes the volume, 100%";
+    struct {
+        int asked, stored;
+        const char* mixer;
+    } cases[] = {{150, 100, "c0044d04 20560"}, {-5, 0, "c0044d04 0"}, {50, 50, "c0044d04 10280"}};
+    for (auto c : cases) {
+        EXPECT_EQ(mv::setvolume(c.asked), 1);
+        EXPECT_EQ(mv::getvolume(), c.stored) << c.asked;
+        EXPECT_EQ(lastmixerline(), c.mixer) << c.asked;
+    }
+    mv::setaudiosystem(0);
+    EXPECT_EQ(lastmixerline(), "c0044d04 14392") << "closing leaves the mixer at 70%";
+    EXPECT_EQ(mv::setvolume(80), 0) << "no audio, no volume";
+    EXPECT_EQ(mv::getvolume(), 50);
+}
+
+TEST_F(Sound, MissingMixerDeviceIsIgnored)
+{
+    mv::setmixerdevice(dir.file("no/such/mixer").c_str(), recordrequest);
+    start();
+    EXPECT_EQ(mv::setvolume(30), 1);
+    EXPECT_EQ(mv::getvolume(), 30);
+}
+
+TEST_F(Sound, ChangeVolumePrintsTheVolumeFigures)
+{
+    start();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mv::changevolume(-2, 1), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "md_sndfxvolume: 128\nmd_volume: 128\nmd_musicvolume: 25\nvolume: 98musicvolume: 20");
+    EXPECT_EQ(lastmixerline(), "c0044d04 20046");
+}
+
+TEST_F(Sound, ContinuousEffectStartsOnceAndStopsWhenItsBitClears)
+{
+    writetowav();
+    std::string err = start();
+    EXPECT_NE(err.find("Could not initialize music"), std::string::npos) << err;
+    const int idle = activevoices();
+    dir.write("loop.wav", sf::wav8(4000));
+    dir.write("shot.wav", sf::wav8(22050 * 4)); // longer than the ticks below mix
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_SLIDING, "loop.wav"), 1);
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "shot.wav"), 1);
+
+    // One tick: the effects, then the mixing of the wait that follows
+    // (a started voice counts as playing once it has been mixed).
+    auto tick = [](uint32_t bits) {
+        mv::playsoundeffects(bits);
+        mv::_updatesound();
+    };
+    const uint32_t sliding = 1u << mv::SND_SLIDING, bomb = 1u << mv::SND_BOMB;
+    for (int i = 0; i < 20; ++i)
+        tick(sliding);
+    EXPECT_EQ(activevoices(), idle + 1) << "the looping effect outlasts its sample, on one voice";
+    tick(0);
+    EXPECT_EQ(activevoices(), idle);
+
+    // A one-shot effect starts again on every tick that asks for it.
+    for (int i = 0; i < 3; ++i)
+        tick(bomb);
+    EXPECT_EQ(activevoices(), idle + 3);
+
+    // Stopping the continuous effects leaves the one-shots playing.
+    tick(sliding);
+    EXPECT_EQ(activevoices(), idle + 4);
+    mv::setsoundeffects(-1);
+    EXPECT_EQ(activevoices(), idle + 3);
+    tick(sliding);
+    EXPECT_EQ(activevoices(), idle + 4) << "a stopped continuous effect starts again";
+}
+
+// A one-shot asked for on two ticks rings on two voices. Reloading its slot
+// frees the old sample; a voice left on it would play the new, shorter
+// sample's memory for the old length.
+TEST_F(Sound, ReloadedOneShotStopsEveryVoiceOfItsOldSample)
+{
+    writetowav();
+    start();
+    const int idle = activevoices();
+    dir.write("long.wav", sf::wav8(22050 * 4));
+    dir.write("short.wav", sf::wav8(50));
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "long.wav"), 1);
+    for (int i = 0; i < 2; ++i) {
+        mv::playsoundeffects(1u << mv::SND_BOMB);
+        mv::_updatesound();
+    }
+    ASSERT_EQ(activevoices(), idle + 2);
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "short.wav"), 1);
+    mv::_updatesound();
+    EXPECT_EQ(activevoices(), idle);
+}
+
+TEST_F(Sound, VolumeZeroStartsNothingAndDoesNotPauseTheMusic)
+{
+    writesongs();
+    writetowav();
+    std::string err = start();
+    ASSERT_EQ(err, "");
+    dir.write("shot.wav", sf::wav8(22050 * 2));
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "shot.wav"), 1);
+    mv::playmenusong();
+    ASSERT_TRUE(Player_Active());
+    mv::_updatesound();
+    const int before = activevoices();
+
+    mv::setvolume(0);
+    mv::playsoundeffects(1u << mv::SND_BOMB);
+    mv::_updatesound();
+    EXPECT_EQ(activevoices(), before);
+    mv::setsoundeffects(0);
+    EXPECT_FALSE(Player_Paused());
+
+    mv::setvolume(40);
+    mv::playsoundeffects(1u << mv::SND_BOMB);
+    mv::_updatesound();
+    EXPECT_EQ(activevoices(), before + 1);
+    mv::setsoundeffects(0);
+    EXPECT_TRUE(Player_Paused());
+    mv::setsoundeffects(1);
+    EXPECT_FALSE(Player_Paused());
+}
+
+// Jumps the playing song to the position where it counts as finished.
+void finishsong()
+{
+    static const int ends[5] = {10, 12, 22, 19, 23};
+    Player_SetPosition(UWORD(ends[mv::getcurrentsong()]));
+    mv::_updatesound();
+}
+
+TEST_F(Sound, GameSongsRotateAndTheMenuResetsTheRotation)
+{
+    writesongs();
+    ASSERT_EQ(start(), "");
+    mv::playmenusong();
+    EXPECT_EQ(playingsong(), songpositions[0]);
+    finishsong();
+    EXPECT_EQ(mv::getcurrentsong(), 0) << "the menu song starts again";
+    EXPECT_EQ(Player_GetModule()->sngpos, 0);
+
+    mv::playgamesongs();
+    std::vector<int> order;
+    for (int i = 0; i < 6; ++i) {
+        order.push_back(mv::getcurrentsong());
+        EXPECT_EQ(playingsong(), songpositions[mv::getcurrentsong()]);
+        finishsong();
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 1, 2}));
+
+    mv::playgamesongs();
+    EXPECT_EQ(mv::getcurrentsong(), 3) << "a game song already playing goes on";
+    mv::playmenusong();
+    EXPECT_EQ(playingsong(), songpositions[0]);
+    mv::playgamesongs();
+    EXPECT_EQ(mv::getcurrentsong(), 1);
+    EXPECT_EQ(playingsong(), songpositions[1]);
+}
+
+// Each load sets how many voices music gets, and the four-channel game
+// songs load after the menu song.
+TEST_F(Sound, MenuSongPlaysAllEightChannelsAfterTheGameSongsLoaded)
+{
+    writesongs();
+    dir.write("music/menu.s3m", sf::s3m(songpositions[0], 8));
+    writetowav();
+    ASSERT_EQ(start(), "");
+    mv::playmenusong();
+    for (int i = 0; i < 3; ++i)
+        mv::_updatesound();
+    int playing = 0;
+    for (int v = 0; v < 8; ++v)
+        playing += !Voice_Stopped(SBYTE(v));
+    EXPECT_EQ(playing, 8);
+}
+
+TEST_F(Sound, MusicOffAndOnRestartsTheCurrentSong)
+{
+    writesongs();
+    ASSERT_EQ(start(), "");
+    mv::playgamesongs();
+    finishsong();
+    ASSERT_EQ(mv::getcurrentsong(), 2);
+    Player_SetPosition(5);
+
+    mv::disablemusic();
+    EXPECT_FALSE(Player_Active());
+    EXPECT_EQ(mv::ismusicenabled(), 0);
+    mv::playmenusong();
+    EXPECT_FALSE(Player_Active()) << "no song starts while music is off";
+    EXPECT_EQ(mv::getcurrentsong(), 0);
+
+    mv::playgamesongs();
+    mv::advancegamesong();
+    mv::advancegamesong();
+    EXPECT_EQ(mv::getcurrentsong(), 2);
+    mv::enablemusic();
+    EXPECT_TRUE(Player_Active());
+    EXPECT_EQ(playingsong(), songpositions[2]);
+    EXPECT_EQ(Player_GetModule()->sngpos, 0);
+}
+
+TEST_F(Sound, SilenceInstallsTheHookButOpensNothing)
+{
+    writesongs();
+    EXPECT_EQ(start(1), "");
+    EXPECT_EQ(mv::sdlg.soundupdatefunc, &mv::_updatesound);
+    EXPECT_EQ(mv::reshooks.loadsfx, &mv::loadsfxfromfile);
+    dir.write("shot.wav", sf::wav8(100));
+    EXPECT_EQ(mv::loadsfxfromfile(0, "shot.wav"), 0);
+    EXPECT_EQ(mv::setaudiosystem(1), 0);
+    EXPECT_EQ(mv::setaudiosystem(0), 1);
+    EXPECT_EQ(mv::setvolume(10), 0);
+    mv::playmenusong();
+    mv::_updatesound();
+    EXPECT_EQ(lastmixerline(), "");
+}
+
+TEST_F(Sound, OutputThatCannotStartLeavesTheProgramSilent)
+{
+    writesongs();
+    setenv("MORVANE_AUDIO", ("wav:" + dir.file("no/such/dir/out.wav")).c_str(), 1);
+    std::string err = start();
+    dir.write("shot.wav", sf::wav8(100));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mv::loadsfxfromfile(i, "shot.wav"), 0);
+    err += testing::internal::GetCapturedStderr();
+    // One warning, one line: the effects do not try the output again.
+    const std::string warning = "Could not initialize libmikmod, reason: ";
+    size_t at = err.find(warning);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(warning, at + 1), std::string::npos) << err;
+    EXPECT_EQ(err.find("\n\n"), std::string::npos) << err;
+    EXPECT_EQ(mv::setvolume(10), 0);
+    mv::playgamesongs();
+    mv::_updatesound();
+    EXPECT_FALSE(Player_Active());
+}
+
+TEST_F(Sound, DamagedSamplesAndModulesWarnAndStaySilent)
+{
+    std::string wav = sf::wav8(2000);
+    std::string mod = sf::mod(14);
+    std::string s3m = sf::s3m(12);
+    // Files that are no sample at all must fail to load; a cut-off one may
+    // load what it holds. Either way nothing crashes and a failure warns.
+    struct {
+        const char* name;
+        std::string bytes;
+        bool nosample;
+    } files[] = {
+        {"empty", "", true},
+        {"nodata", sf::wav8(0), false},
+        {"garbage", std::string(300, '\x5A'), true},
+        {"wavheader", wav.substr(0, 30), true},
+        {"wavhalf", wav.substr(0, 1000), false},
+        {"modheader", mod.substr(0, 1084), true},
+        {"modhalf", mod.substr(0, mod.size() / 2), true},
+        {"s3mhalf", s3m.substr(0, s3m.size() / 2), true},
+        {"s3mhead", s3m.substr(0, 100), true},
+        {"riffgarbage", "RIFF" + std::string(200, '\xFF'), true},
+    };
+    std::filesystem::create_directory(dir.path / "music");
+    writetowav();
+    start();
+    for (auto& f : files) {
+        dir.write(f.name, f.bytes);
+        testing::internal::CaptureStderr();
+        int ok = mv::loadsfxfromfile(mv::SND_SPLASH, f.name) &
+                 mv::loadsfxfromfile(mv::SND_SLIDING, f.name);
+        std::string err = testing::internal::GetCapturedStderr();
+        if (f.nosample) {
+            EXPECT_EQ(ok, 0) << f.name;
+        }
+        if (!ok) {
+            EXPECT_NE(err.find(std::string("can't load ") + f.name + ": MikMod error number"),
+                      std::string::npos)
+                << err;
+        }
+        mv::playsoundeffects(1u << mv::SND_SPLASH | 1u << mv::SND_SLIDING);
+        mv::_updatesound();
+        mv::playsoundeffects(0);
+    }
+    mv::_sdlsfxshutdown();
+
+    // Each damaged file as the menu song: music is unavailable, effects go on.
+    for (auto& f : files) {
+        dir.write("music/menu.s3m", f.bytes);
+        for (int i = 1; i < 5; ++i)
+            dir.write("music/game" + std::to_string(i) + ".mod", mod);
+        std::string err = start();
+        EXPECT_NE(err.find("Could not initialize music, reason: "), std::string::npos)
+            << f.name << ": " << err;
+        mv::playmenusong();
+        mv::_updatesound();
+        EXPECT_FALSE(Player_Active()) << f.name;
+        mv::_sdlsfxshutdown();
+    }
+}
+
+// The WAV writer records what the game played: the menu song throughout and
+// a one-shot effect from the moment it was asked for.
+TEST_F(Sound, WavOutputHoldsTheMusicAndTheEffectWhereItStarted)
+{
+    writesongs();
+    std::string out = dir.file("out.wav");
+    setenv("MORVANE_AUDIO", ("wav:" + out).c_str(), 1);
+    ASSERT_EQ(start(), "");
+    dir.write("shot.wav", sf::wav8(11025, 22050, 40, 120));
+    ASSERT_EQ(mv::loadsfxfromfile(mv::SND_BOMB, "shot.wav"), 1);
+    mv::playmenusong();
+    const int before = 6, after = 6;
+    for (int i = 0; i < before; ++i)
+        mv::_updatesound();
+    mv::playsoundeffects(1u << mv::SND_BOMB);
+    for (int i = 0; i < after; ++i)
+        mv::_updatesound();
+    mv::_sdlsfxshutdown();
+
+    std::ifstream in(out, std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(wav.size(), 44u);
+    size_t frames = (wav.size() - 44) / 4;
+    size_t perupdate = frames / (before + after);
+    size_t effectat = perupdate * before;
+    double music = sf::rms(wav, perupdate, effectat);
+    double effect = sf::rms(wav, effectat, effectat + 11025);
+    double tail = sf::rms(wav, effectat + 11025 + 2000, frames);
+    std::cout << "frames " << frames << " per update " << perupdate << " rms music " << music
+              << " effect " << effect << " after " << tail << "\n";
+    EXPECT_GT(music, 30.0) << "the menu song is heard";
+    EXPECT_GT(effect, 4 * music) << "the effect is heard where it started";
+    EXPECT_LT(tail, 2 * music) << "and is over half a second later";
+}
+
+} // namespace

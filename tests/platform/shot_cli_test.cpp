@@ -1,0 +1,256 @@
+// morvane-shot as a program: the frames it writes from a drawn game folder,
+// and its refusals.
+#include "displayfixture.h"
+
+#include <SDL_image.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+using namespace displaytest;
+using testart::rgb;
+
+namespace {
+
+struct runresult {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A shell word.
+std::string sh(const std::string& s) { return "'" + s + "'"; }
+
+const char twolevels[] = R"(ruleset ms
+level 1
+map
+@
+end
+level 2
+time 90
+map
+######
+#@  E#
+######
+end
+)";
+
+struct ShotCli : ::testing::Test {
+    testdir dir;
+    testart::tilesetart art = writegamefolder(dir);
+    std::string dat;
+
+    void SetUp() override
+    {
+        std::vector<uint8_t> data;
+        std::string error;
+        ASSERT_TRUE(mv::compilelevelset(twolevels, "fixture", data, error)) << error;
+        dat = dir.write("set.dat", data);
+    }
+    runresult run(const std::string& tool, const std::string& args)
+    {
+        std::string cmd = sh(std::string(MORVANE_TOOLDIR) + "/" + tool) + " " + args + " >" +
+                          sh(dir.file("out.txt")) + " 2>" + sh(dir.file("err.txt")) +
+                          " </dev/null";
+        int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir.file("out.txt")),
+                slurp(dir.file("err.txt"))};
+    }
+    std::string outto(const std::string& name)
+    {
+        return " --out " + sh(dir.file(name)) + " ";
+    }
+    runresult shot(const std::string& args)
+    {
+        return run("morvane-shot", "--root " + sh(dir.path.string()) + " " + args);
+    }
+    // The picture written to name, as a 32-bit surface.
+    testart::surfaceptr picture(const std::string& name)
+    {
+        SDL_Surface* raw = IMG_Load(dir.file(name).c_str());
+        if (!raw)
+            return nullptr;
+        testart::surfaceptr s(SDL_ConvertSurface(raw, testart::makesurface(1, 1, {})->format, 0));
+        SDL_FreeSurface(raw);
+        return s;
+    }
+    static rgb at(SDL_Surface* s, int x, int y)
+    {
+        rgb c{};
+        SDL_GetRGB(testart::pixel(s, x, y), s->format, &c.r, &c.g, &c.b);
+        return {Uint8(c.r & 0xF8), Uint8(c.g & 0xFC), Uint8(c.b & 0xF8)};
+    }
+    static bool same(SDL_Surface* a, SDL_Surface* b)
+    {
+        if (a->w != b->w || a->h != b->h)
+            return false;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x)
+                if (!(at(a, x, y) == at(b, x, y)))
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(ShotCli, StartFrameAsA24BitBmpAndAsPng)
+{
+    for (const char* ruleset : {"ms", "lynx"}) {
+        SCOPED_TRACE(ruleset);
+        runresult r = shot(std::string("--ruleset ") + ruleset + outto("f.bmp") + sh(dat));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string bytes = slurp(dir.file("f.bmp"));
+        ASSERT_GE(bytes.size(), 54u);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(bytes[28], 24) << "bits per pixel";
+        testart::surfaceptr bmp = picture("f.bmp");
+        ASSERT_TRUE(bmp);
+        EXPECT_EQ(bmp->w, 320);
+        EXPECT_EQ(bmp->h, 240);
+        // The hero at (0, 0), facing south, in the window's corner; the
+        // corner of his picture is transparent over the floor.
+        EXPECT_EQ(at(bmp.get(), 4 + TW - 2, 11 + TH - 2), art.colour(mv::Lumo, 2));
+        EXPECT_EQ(at(bmp.get(), 4, 11), art.colour(mv::Empty));
+        EXPECT_EQ(at(bmp.get(), 3, 11), bgcolour(BG_PLAY));
+        EXPECT_EQ(at(bmp.get(), 241, 25), glyph('0')) << "level 001";
+
+        r = shot(std::string("--ruleset ") + ruleset + outto("f.png") + sh(dat));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(slurp(dir.file("f.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+        testart::surfaceptr png = picture("f.png");
+        ASSERT_TRUE(png);
+        EXPECT_TRUE(same(bmp.get(), png.get()));
+    }
+}
+
+TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
+{
+    dir.write("moves.txt", "0:E 4:E 8:E\n");
+    std::string level = "--level 2 --moves " + sh(dir.file("moves.txt")) + " ";
+    runresult trace = run("morvane-replay", level + "--trace --ticks 3 " + sh(dat));
+    // "tick 3 hero (X Y) ..." from the runner's trace.
+    size_t at3 = trace.out.find("tick 3 hero (");
+    ASSERT_NE(at3, std::string::npos) << trace.out;
+    int hx = 0, hy = 0;
+    ASSERT_EQ(std::sscanf(trace.out.c_str() + at3, "tick 3 hero (%d %d)", &hx, &hy), 2);
+    ASSERT_NE(hx, 1) << "the hero should have moved by tick 3";
+
+    runresult r = shot(level + "--tick 3 " + outto("t3.bmp") + sh(dat));
+    ASSERT_EQ(r.status, 0) << r.err;
+    testart::surfaceptr t3 = picture("t3.bmp");
+    ASSERT_TRUE(t3);
+    EXPECT_EQ(at(t3.get(), 4 + hx * TW + TW - 2, 11 + hy * TH + TH - 2), art.colour(mv::Lumo, 3));
+    EXPECT_EQ(at(t3.get(), 241, 70), glyph('0')) << "90 seconds: 090";
+    EXPECT_EQ(at(t3.get(), 241 + GLYPHW, 70), glyph('9'));
+
+    // Past the level's end: the frame of its last tick.
+    runresult done = run("morvane-replay", level + sh(dat));
+    int last = -1;
+    ASSERT_EQ(std::sscanf(done.out.c_str(), "level 2 completed tick %d", &last), 1) << done.out;
+    ASSERT_EQ(shot(level + "--tick " + std::to_string(last) + outto("last.bmp") + sh(dat)).status, 0);
+    ASSERT_EQ(shot(level + "--tick 5000 " + outto("late.bmp") + sh(dat)).status, 0);
+    ASSERT_EQ(shot(level + "--tick " + std::to_string(last - 1) + outto("before.bmp") + sh(dat)).status, 0);
+    testart::surfaceptr lastframe = picture("last.bmp"), late = picture("late.bmp"),
+                        before = picture("before.bmp");
+    ASSERT_TRUE(lastframe && late && before);
+    EXPECT_TRUE(same(lastframe.get(), late.get()));
+    EXPECT_FALSE(same(lastframe.get(), before.get()));
+}
+
+TEST_F(ShotCli, EndScreenOverTheFrame)
+{
+    runresult r = shot("--end 500,120,12345,0 " + outto("plain.bmp") + sh(dat));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("displayendmessage newbesttime: 0\n"), std::string::npos) << r.out;
+    r = shot("--end 500,120,12345,9 " + outto("record.bmp") + sh(dat));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("displayendmessage newbesttime: 9\n"), std::string::npos) << r.out;
+    testart::surfaceptr plain = picture("plain.bmp"), record = picture("record.bmp");
+    ASSERT_TRUE(plain && record);
+    EXPECT_EQ(at(plain.get(), 45, 95), glyph('T'));
+    EXPECT_EQ(at(record.get(), 45, 55), glyph('T'));
+    EXPECT_EQ(at(record.get(), 47, 142), bgcolour(BG_RECORD));
+}
+
+TEST_F(ShotCli, TheGameFoldersUnsolvableListMarksTheStartFrame)
+{
+    std::string set = slurp(dat);
+    size_t size = size_t(Uint8(set[6]) | (Uint8(set[7]) << 8));
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "1: %04zX%08X: needs a key\n", size,
+                  unsigned(mv::levelhash(set.data() + 8, size)));
+    dir.write("res/unsolvable.txt", std::string("[set.dat]\n") + entry);
+    dir.write("res/rc", "tileimages=tiles.bmp\nunsolvablelist=unsolvable.txt\n");
+    ASSERT_EQ(shot(outto("start.bmp") + sh(dat)).status, 0);
+    ASSERT_EQ(shot("--tick 0" + outto("tick0.bmp") + sh(dat)).status, 0);
+    testart::surfaceptr start = picture("start.bmp"), tick0 = picture("tick0.bmp");
+    ASSERT_TRUE(start && tick0);
+    EXPECT_EQ(at(start.get(), 10, 10), glyph('T'));
+    EXPECT_NE(at(tick0.get(), 10, 10), glyph('T'));
+}
+
+TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)
+{
+    dir.write("bad.txt", "0:Q\n");
+    std::vector<uint8_t> data;
+    std::string error;
+    ASSERT_TRUE(mv::compilelevelset("level 1\ndetail 2\nmap\n@\nend\n", "bad", data, error));
+    std::string undecodable = dir.write("undecodable.dat", data);
+    const std::string out = outto("x.bmp");
+    struct row {
+        std::string args, message;
+    } rows[] = {
+        {"--bogus" + out + sh(dat), "unknown option --bogus"},
+        {"--tick -2" + out + sh(dat), "--tick: invalid value \"-2\""},
+        {"--tick 3x" + out + sh(dat), "--tick: invalid value \"3x\""},
+        {"--end 1,2,3" + out + sh(dat), "--end: invalid value \"1,2,3\""},
+        {"--end 1,2,3,4,5" + out + sh(dat), "--end: invalid value \"1,2,3,4,5\""},
+        {"--end 1,,3,4" + out + sh(dat), "--end: invalid value \"1,,3,4\""},
+        {"--slide Q" + out + sh(dat), "--slide: invalid value \"Q\""},
+        {"--ruleset dos" + out + sh(dat), "--ruleset: invalid value \"dos\""},
+        {"--stepping 8" + out + sh(dat), "--stepping: invalid value \"8\""},
+        {sh(dat), "--out FILE must be given"},
+        {out, "a data file must be given"},
+        {out + sh(dat) + " " + sh(dat), "only one data file may be given"},
+        {out + sh(dat) + " --out", "--out: missing value"},
+        {"--level 7" + out + sh(dat), "no level 7 in this level set"},
+        {out + sh(dir.file("none.dat")), "none.dat"},
+        {"--moves " + sh(dir.file("none.txt")) + out + sh(dat), "none.txt"},
+        {"--moves " + sh(dir.file("bad.txt")) + out + sh(dat), "bad.txt"},
+        {"--out " + sh(dir.file("no/such/dir/x.bmp")) + " " + sh(dat), "x.bmp"},
+        {out + sh(undecodable), "level 1: invalid data"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.args);
+        runresult res = shot(r.args);
+        EXPECT_EQ(res.status, 2);
+        EXPECT_EQ(std::count(res.err.begin(), res.err.end(), '\n'), 1) << res.err;
+        EXPECT_EQ(res.err.rfind("error: ", 0), 0u) << res.err;
+        EXPECT_NE(res.err.find(r.message), std::string::npos) << res.err;
+    }
+    runresult noroot =
+        run("morvane-shot", "--root " + sh(dir.file("nowhere")) + out + sh(dat));
+    EXPECT_EQ(noroot.status, 2);
+    EXPECT_EQ(std::count(noroot.err.begin(), noroot.err.end(), '\n'), 1) << noroot.err;
+    EXPECT_NE(noroot.err.find("nowhere"), std::string::npos) << noroot.err;
+}
+
+TEST_F(ShotCli, AGameFolderWithoutAnImageFailsAsTheGameDoes)
+{
+    std::filesystem::remove(dir.path / "res" / "hintbg.png");
+    runresult r = shot(outto("x.bmp") + sh(dat));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "res/hintbg.png IMG_Load error\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "x.bmp"));
+}
+
+} // namespace

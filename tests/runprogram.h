@@ -1,0 +1,83 @@
+// A built program run as a process: what it prints on each stream and its
+// exit status.
+#pragma once
+
+#include "toolcommand.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+struct programresult {
+    std::string out;
+    std::string err;
+    int status; // exit status, or -1 when the program did not exit normally
+};
+
+// Runs program (a built one behind the emulator of a cross build, unless
+// `system` says it is the machine's own) with exactly the given environment
+// and arguments, in the directory cwd (the current one when empty).
+inline programresult runprogram(const std::string& program, const std::vector<std::string>& args,
+                                const std::vector<std::string>& env = {},
+                                const std::string& cwd = "", bool system = false)
+{
+    std::vector<std::string> argstore;
+    if (!system)
+        argstore = emulatorwords();
+    argstore.push_back(program);
+    argstore.insert(argstore.end(), args.begin(), args.end());
+    std::vector<std::string> envstore = env;
+    std::vector<char*> argv, envp;
+    for (std::string& a : argstore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : envstore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int outpipe[2], errpipe[2];
+    if (pipe(outpipe) != 0 || pipe(errpipe) != 0)
+        return {"", "pipe failed", -1};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outpipe[1], 1);
+        dup2(errpipe[1], 2);
+        close(outpipe[0]);
+        close(errpipe[0]);
+        close(outpipe[1]);
+        close(errpipe[1]);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(126);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outpipe[1]);
+    close(errpipe[1]);
+    programresult r{"", "", -1};
+    pollfd fds[2] = {{outpipe[0], POLLIN, 0}, {errpipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&r.out, &r.err};
+    int open = 2;
+    while (open > 0 && poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
+            char buf[4096];
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    return r;
+}
