@@ -322,11 +322,10 @@ void freeseriesdata(gameseries* series)
     series->datafilename = nullptr;
     std::free(series->usersolutionname);
     series->usersolutionname = nullptr;
-    for (int i = 0; i < series->allocated; ++i) {
-        std::free(series->levels[i].leveldata);
-        series->levels[i].leveldata = nullptr;
-        series->levels[i].levelsize = 0;
-    }
+    // The array goes below, so its slots need no clearing.
+    for (int i = 0; i < series->allocated; ++i)
+        if (uint8_t* data = series->levels[i].leveldata)
+            std::free(data);
     std::free(series->levels);
     series->levels = nullptr;
     delete series->texts;
