@@ -5,6 +5,7 @@
 // RULESET-KIND-FLOOR-N: N walkers or blobs spread over an open or an iced
 // 32x32 map, e.g. ms-walker-ice-400.
 #include "../benchlevel.h"
+#include "../lynxworst.h"
 #include "levelset_text.h"
 #include "lxlogic.h"
 #include "mslogic.h"
@@ -18,26 +19,6 @@
 #include <string>
 
 namespace {
-
-// The Lynx worst case of the benchmarks: copies of the level's blobs
-// stacked onto their cells until the creature list holds this many.
-constexpr int LYNXWORSTENTRIES = 2000;
-
-void padlynxwithblobs()
-{
-    using namespace mv::lynx;
-    mv::creature* list = creatures();
-    int count = int(priv->lastcreature - list) + 1;
-    int source = 1;
-    while (count < LYNXWORSTENTRIES) {
-        while (list[source].id != mv::Blob)
-            source = source + 1 < count ? source + 1 : 1;
-        list[count++] = list[source++];
-    }
-    list[count] = mv::creature{};
-    list[count].pos = -1;
-    priv->lastcreature = &list[count - 1];
-}
 
 // A level's creature list holds at most 127 monsters, so the MS scaling
 // levels list none and every monster of the map is put into the creature
