@@ -7,6 +7,7 @@
 #include "oshw.h"
 #include "sdlgen.h"
 #include "sdlin.h"
+#include "sdltimer.h"
 
 #include <SDL.h>
 #include <mikmod.h>
@@ -84,14 +85,28 @@ struct outputdriver {
     MDRIVER* driver;
     const char* options; // handed to the driver before MikMod starts
     bool automatic;      // tried when no output is named
+    bool paced;          // takes whatever is mixed at once: fed by the clock
 };
 
 const outputdriver outputdrivers[] = {
-    {"oss", &drv_oss, "buffer=13,count=2", true},
-    {"pulse", &drv_pulseaudio, "", true},
-    {"none", &drv_nos, "", false},
-    {"wav", &drv_wav, "", false},
+    {"oss", &drv_oss, "buffer=13,count=2", true, false},
+    {"pulse", &drv_pulseaudio, "", true, false},
+    {"none", &drv_nos, "", false, true},
+    {"wav", &drv_wav, "", false, true},
 };
+
+// A sound device takes a buffer only when it has room, which keeps the
+// music at its speed. The file and no-sound outputs take one at every
+// update, so they are given one only as often as the clock says its sound
+// has been played: 8,192 frames (their 32 KiB buffer of 16-bit stereo) at
+// 22,050 frames a second. Otherwise the music would race ahead and a WAV
+// file would hold far more than the game played.
+constexpr unsigned PACEDFRAMES = 8192;
+constexpr unsigned MIXFREQ = 22050;
+bool outputpaced = false;
+bool pacestarted = false;
+unsigned pacestart = 0;    // the clock's reading at the first update
+unsigned long long mixedframes = 0;
 
 // MikMod counts its registered drivers from 1; md_device picks one.
 int driverordinal(MDRIVER* driver)
@@ -114,8 +129,10 @@ int starton(const outputdriver& out, const std::string& options)
     }
     if (!ordinal)
         return 0;
+    outputpaced = out.paced;
+    pacestarted = false;
     md_device = static_cast<UWORD>(ordinal);
-    md_mixfreq = 22050;
+    md_mixfreq = MIXFREQ;
     md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC;
     if (out.driver->CommandLine) {
         std::string copy = options; // MikMod takes a non-const text
@@ -451,7 +468,20 @@ void _updatesound()
 {
     if (!hasaudio)
         return;
-    MikMod_Update();
+    if (outputpaced) {
+        unsigned now = timernow();
+        if (!pacestarted) {
+            pacestarted = true;
+            pacestart = now;
+            mixedframes = 0;
+        }
+        if (mixedframes <= (unsigned long long)(now - pacestart) * MIXFREQ / 1000) {
+            MikMod_Update();
+            mixedframes += PACEDFRAMES;
+        }
+    } else {
+        MikMod_Update();
+    }
     if (!music_enabled || !musicavailable)
         return;
     if (songs[currentsong]->sngpos != songlengths[currentsong])

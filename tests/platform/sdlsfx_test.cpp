@@ -1,6 +1,7 @@
 #include "oshw.h"
 #include "sdlgen.h"
 #include "sdlsfx.h"
+#include "sdltimer.h"
 #include "soundfixture.h"
 #include "state.h"
 #include "testdir.h"
@@ -34,6 +35,14 @@ int recordrequest(int fd, unsigned long request, int* level)
 // finished, so the playing song shows by its length.
 const int songpositions[5] = {12, 14, 24, 21, 25};
 
+// The file and no-sound outputs are fed as fast as the clock says their
+// sound has played; this clock lets a whole buffer's time pass at every
+// reading, so that every update mixes one buffer.
+unsigned fastclocknow = 0;
+unsigned fastnow() { return fastclocknow += 400; }
+void fastsleep(unsigned ms) { fastclocknow += ms; }
+constexpr mv::timerclock fastclock = {fastnow, fastsleep};
+
 class Sound : public testing::Test {
   protected:
     testdir dir;
@@ -41,6 +50,7 @@ class Sound : public testing::Test {
 
     void SetUp() override
     {
+        mv::settimerclock(&fastclock);
         char buf[4096];
         ASSERT_TRUE(getcwd(buf, sizeof buf));
         oldcwd = buf;
@@ -53,6 +63,7 @@ class Sound : public testing::Test {
     {
         mv::_sdlsfxshutdown();
         mv::setmixerdevice(nullptr, nullptr);
+        mv::settimerclock(nullptr);
         unsetenv("MORVANE_AUDIO");
         EXPECT_EQ(chdir(oldcwd.c_str()), 0);
     }
@@ -431,6 +442,36 @@ TEST_F(Sound, WavOutputHoldsTheMusicAndTheEffectWhereItStarted)
     EXPECT_GT(music, 30.0) << "the menu song is heard";
     EXPECT_GT(effect, 4 * music) << "the effect is heard where it started";
     EXPECT_LT(tail, 2 * music) << "and is over half a second later";
+}
+
+// Updates come every 10 ms or so; the WAV output gets a buffer only as
+// often as its length in time has passed, so the file holds what was played
+// in real time and the music keeps its speed.
+unsigned steadynow = 0;
+unsigned steadyread() { return steadynow; }
+void steadysleep(unsigned ms) { steadynow += ms; }
+constexpr mv::timerclock steadyclock = {steadyread, steadysleep};
+
+TEST_F(Sound, WavOutputIsFedAtThePaceOfTheClock)
+{
+    writesongs();
+    std::string out = dir.file("paced.wav");
+    setenv("MORVANE_AUDIO", ("wav:" + out).c_str(), 1);
+    steadynow = 5000;
+    mv::settimerclock(&steadyclock);
+    ASSERT_EQ(start(), "");
+    mv::playmenusong();
+    // A second of updates at 10 ms: 22,050 frames are due, which is three
+    // buffers (at 0, 372 and 743 ms), not a hundred.
+    for (int i = 0; i < 100; ++i) {
+        mv::_updatesound();
+        steadynow += 10;
+    }
+    mv::_sdlsfxshutdown();
+    std::ifstream in(out, std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ((wav.size() - 44) / 4, 3u * 8192u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -196,6 +197,38 @@ TEST_F(ShotCli, TheGameFoldersUnsolvableListMarksTheStartFrame)
     ASSERT_TRUE(start && tick0);
     EXPECT_EQ(at(start.get(), 10, 10), glyph('T'));
     EXPECT_NE(at(tick0.get(), 10, 10), glyph('T'));
+}
+
+// A configuration file names the data file, looked up in the data folder,
+// and its ruleset wins over the header unless --ruleset is given: a key
+// buried under a wall is refused by the Lynx rules alone, which shows.
+TEST_F(ShotCli, TakesAConfigurationFileAsTheGameDoes)
+{
+    std::vector<uint8_t> data;
+    std::string error;
+    ASSERT_TRUE(mv::compilelevelset("ruleset ms\nlevel 1\nmap\n@#\nend\nlower\n k\nend\n",
+                                    "buried", data, error))
+        << error;
+    std::filesystem::create_directory(dir.path / "data");
+    dir.write("data/buried.dat", data);
+    std::string dac = dir.write("buried-lynx.dac", "file=buried.dat\nruleset=lynx\n");
+    std::string datadir = " --data " + sh(dir.file("data")) + " ";
+
+    ASSERT_EQ(shot(datadir + outto("dac.bmp") + sh(dac)).status, 0);
+    ASSERT_EQ(shot("--ruleset lynx" + outto("lynx.bmp") + sh(dir.file("data/buried.dat"))).status,
+              0);
+    ASSERT_EQ(shot("--ruleset ms" + datadir + outto("ms.bmp") + sh(dac)).status, 0);
+    ASSERT_EQ(shot(outto("header.bmp") + sh(dir.file("data/buried.dat"))).status, 0);
+    testart::surfaceptr fromdac = picture("dac.bmp"), lynx = picture("lynx.bmp"),
+                        ms = picture("ms.bmp"), header = picture("header.bmp");
+    ASSERT_TRUE(fromdac && lynx && ms && header);
+    EXPECT_TRUE(same(fromdac.get(), lynx.get())) << "the configuration's ruleset";
+    EXPECT_TRUE(same(ms.get(), header.get())) << "--ruleset over the configuration";
+    EXPECT_FALSE(same(fromdac.get(), ms.get())) << "the Lynx rules' notice shows";
+
+    runresult r = shot(" --data " + sh(dir.file("nodata")) + outto("x.bmp") + sh(dac));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("buried.dat"), std::string::npos) << r.err;
 }
 
 TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)

@@ -127,17 +127,6 @@ int loadmovescript(const char* module, const char* file, std::vector<scriptmove>
     return 1;
 }
 
-void preparelevelset(gameseries& series, const char* path, const char* given)
-{
-    std::memset(&series, 0, sizeof series);
-    series.datafilename = strdup(path);
-    std::snprintf(series.listedname, sizeof series.listedname, "%s", given);
-    // The set's name ties a solution file to it: the file name alone, so
-    // that another path to the same file finds the same solutions.
-    std::snprintf(series.name, sizeof series.name, "%s", skippathname(given));
-    series.seriesflags = GSF_NOSOLUTIONFILE | GSF_DONTSAVE;
-}
-
 int takelevelset(gameseries& series, const char* path, const char* datadir)
 {
     seriesdatdir = getpathbuffer();

@@ -53,8 +53,4 @@ int loadmovescript(const char* module, const char* file, std::vector<scriptmove>
 // keeps no solutions; its levels are not read yet. 1, or 0 after a report.
 int takelevelset(gameseries& series, const char* path, const char* datadir);
 
-// A level set record for the data file at path, named by the name it was
-// given with, that keeps no solutions.
-void preparelevelset(gameseries& series, const char* path, const char* given);
-
 } // namespace mv

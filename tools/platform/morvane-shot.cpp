@@ -42,6 +42,9 @@ const char usage[] =
     "  --tick T              draw the frame after tick T (default -1: the level as it\n"
     "                        starts); a tick past the level's end draws its last frame\n"
     "  --end B,T,TOTAL,NEW   draw the end-of-level screen with these figures over it\n"
+    "  --data DIR            the data directory a configuration file's data file is\n"
+    "                        looked up in (default: \"data\" under $MORVANEDIR, or the\n"
+    "                        game folder's)\n"
     "  --root DIR            the game folder whose res/ holds the art (default:\n"
     "                        " MORVANE_GAMEDIR ")\n"
     "  --out FILE            the picture: a 24-bit BMP, or a PNG when FILE ends in .png\n";
@@ -135,6 +138,7 @@ int main(int argc, char** argv)
     const char* datafile = nullptr;
     const char* outfile = nullptr;
     const char* root = MORVANE_GAMEDIR;
+    const char* datadir = nullptr;
     bool endscreen = false;
     int figures[4] = {0, 0, 0, 0};
 
@@ -154,6 +158,8 @@ int main(int argc, char** argv)
             endscreen = true;
         } else if (arg == "--root") {
             root = value();
+        } else if (arg == "--data") {
+            datadir = value();
         } else if (arg == "--out") {
             outfile = value();
         } else {
@@ -169,6 +175,7 @@ int main(int argc, char** argv)
     if (options.movesfile && !mv::loadmovescript(errmodule, options.movesfile, moves))
         return 2;
     std::string datapath = absolute(datafile), outpath = absolute(outfile);
+    std::string datadirpath = datadir ? absolute(datadir) : std::string();
 
     // The game folder, exactly as the game sees it: res/ and its rc.
     if (chdir(root) != 0) {
@@ -184,15 +191,18 @@ int main(int argc, char** argv)
     }
 
     // After the resources, so that the unsolvable list marks the levels.
+    // The level set as the game takes one named by its path: a data file, or
+    // a configuration file whose ruleset wins unless --ruleset is given.
     mv::gameseries series;
-    mv::preparelevelset(series, datapath.c_str(), datafile);
     int ruleset = options.ruleset;
     long onlylevel = options.level;
-    series.ruleset = ruleset;
     int status = 2;
     mv::levelsetup* level = nullptr;
-    if (mv::fileopen(&series.datafile, datapath.c_str(), "rb", "unknown error") &&
-        mv::readseriesheader(&series) && mv::readseriesfile(&series)) {
+    bool taken = mv::takelevelset(series, datapath.c_str(),
+                                  datadir ? datadirpath.c_str() : nullptr);
+    if (taken && ruleset != mv::Ruleset_None)
+        series.ruleset = ruleset;
+    if (taken && mv::readseriesfile(&series)) {
         if (ruleset == mv::Ruleset_None)
             ruleset = series.ruleset;
         for (int i = 0; i < series.count && !level; ++i)

@@ -1,15 +1,15 @@
-// Another reading of the MS step rules (legality, the mover, doors, traps,
-// teleports): small levels in the text form, a move script each, and the
-// runner line worked out by hand from the rules.
+// The MS step rules (legality, the mover, doors, traps, teleports): small
+// levels in the text form, a move script each, and the runner line worked
+// out by hand from the rules.
 #include "replay_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class MsSecondReview : public testing::TestWithParam<msreplaycase> {};
+class MsStepRules : public testing::TestWithParam<msreplaycase> {};
 
-TEST_P(MsSecondReview, EndsAsTheRulesSay)
+TEST_P(MsStepRules, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(checkmsreplay(GetParam()));
 }
@@ -83,6 +83,6 @@ const msreplaycase cases[] = {
      "level 1 lost tick 0 time 0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Review, MsSecondReview, testing::ValuesIn(cases), msreplayname);
+INSTANTIATE_TEST_SUITE_P(Cases, MsStepRules, testing::ValuesIn(cases), msreplayname);
 
 } // namespace

@@ -1,5 +1,5 @@
-// Lynx replays from a further reading of the movement and tick rules; each
-// expected line and probe is worked out by hand, tick by tick.
+// Lynx replays of the movement and tick rules; each expected line and probe
+// is worked out by hand, tick by tick.
 #include "lynx_replay.h"
 
 
@@ -136,13 +136,13 @@ const std::vector<replaycase>& cases()
     return table;
 }
 
-class LynxSecondReview : public testing::TestWithParam<replaycase> {};
+class LynxMovementRules : public testing::TestWithParam<replaycase> {};
 
-TEST_P(LynxSecondReview, EndsAsTheRulesSay)
+TEST_P(LynxMovementRules, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LynxSecondReview, testing::ValuesIn(cases()), lynxreplay::casename);
+INSTANTIATE_TEST_SUITE_P(Levels, LynxMovementRules, testing::ValuesIn(cases()), lynxreplay::casename);
 
 } // namespace

@@ -1,15 +1,15 @@
-// A second reading of the MS rules: small levels in the text form, a move
-// script each, and the runner line worked out by hand from the rules (the
-// comments give the tick-by-tick reasoning).
+// The MS turn rules: small levels in the text form, a move script each,
+// and the runner line worked out by hand from the rules (the comments give
+// the tick-by-tick reasoning).
 #include "replay_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class MsRulesReview : public testing::TestWithParam<msreplaycase> {};
+class MsTurnRules : public testing::TestWithParam<msreplaycase> {};
 
-TEST_P(MsRulesReview, EndsAsTheRulesSay)
+TEST_P(MsTurnRules, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(checkmsreplay(GetParam()));
 }
@@ -172,6 +172,6 @@ const msreplaycase cases[] = {
      "level 1 lost tick 16 time 15"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Review, MsRulesReview, testing::ValuesIn(cases), msreplayname);
+INSTANTIATE_TEST_SUITE_P(Cases, MsTurnRules, testing::ValuesIn(cases), msreplayname);
 
 } // namespace

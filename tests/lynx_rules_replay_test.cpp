@@ -1,6 +1,6 @@
-// Lynx replays from a second reading of the rules: each expected line and
-// probe is worked out by hand, tick by tick. Scripts give the input only at
-// the ticks where the hero takes it.
+// Lynx replays of the rules: each expected line and probe is worked out by
+// hand, tick by tick. Scripts give the input only at the ticks where the
+// hero takes it.
 #include "lynx_replay.h"
 #include "replay_support.h"
 
@@ -1136,7 +1136,7 @@ const std::vector<replaycase>& cases()
 
 // The view follows the hero in eighths of a cell, trailing behind the cell
 // he is entering by the eighths still to go: E, S, W and N round a square.
-TEST(LynxRulesReviewView, TrailsBehindTheStepInProgress)
+TEST(LynxRulesView, TrailsBehindTheStepInProgress)
 {
     std::vector<uint8_t> data;
     std::string error;
@@ -1162,13 +1162,13 @@ TEST(LynxRulesReviewView, TrailsBehindTheStepInProgress)
         EXPECT_EQ(view[tick], xy) << "after tick " << tick;
 }
 
-class LynxRulesReview : public testing::TestWithParam<replaycase> {};
+class LynxRules : public testing::TestWithParam<replaycase> {};
 
-TEST_P(LynxRulesReview, EndsAsTheRulesSay)
+TEST_P(LynxRules, EndsAsTheRulesSay)
 {
     EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LynxRulesReview, testing::ValuesIn(cases()), lynxreplay::casename);
+INSTANTIATE_TEST_SUITE_P(Levels, LynxRules, testing::ValuesIn(cases()), lynxreplay::casename);
 
 } // namespace
