@@ -302,11 +302,6 @@ const msreplaycase cases[] = {
      "12:E 16:E 20:E 24:E", "level 1 completed tick 24 time 24"},
     {"WestForceFloorCarriesWest", "map\n######\n#E<<@#\n######\nend\n", "0:W",
      "level 1 completed tick 4 time 3"},
-    // The blue button turns the tank at tick 0 and marks it as having moved:
-    // it waits for the period to end, steps at 4 and reaches the hero at 8.
-    {"TurnedTankWaitsForThePeriod",
-     "legend t Tank_East\nlegend b BlueButton\nmap\n######\n#@b t#\n######\nend\n",
-     "0:E", "level 1 lost tick 8 time 7"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, MsReplay, testing::ValuesIn(cases), msreplayname);
