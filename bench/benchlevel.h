@@ -23,9 +23,17 @@ struct benchlevel {
         std::ifstream in(path);
         std::ostringstream text;
         text << in.rdbuf();
+        compile(text.str(), path);
+    }
+    // A level given as text, named for error messages.
+    benchlevel(const std::string& text, const std::string& name) { compile(text, name); }
+
+  private:
+    void compile(const std::string& text, const std::string& name)
+    {
         std::vector<uint8_t> data;
         std::string error;
-        if (!mv::compilelevelset(text.str(), path, data, error)) {
+        if (!mv::compilelevelset(text, name, data, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }

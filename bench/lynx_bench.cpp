@@ -3,33 +3,13 @@
 // game. Instruction counts per tick come from callgrind (see the README's
 // developer notes).
 #include "benchlevel.h"
+#include "lynxworst.h"
 #include "lxlogic.h"
 #include "play.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// No level can fill the list by itself (one creature a cell, and moves
-// clear animations away), so the worst case stacks copies of the level's
-// blobs onto their cells until the list holds this many entries.
-constexpr int WORSTENTRIES = 2000;
-
-void padwithblobs()
-{
-    using namespace mv::lynx;
-    mv::creature* list = creatures();
-    int count = int(priv->lastcreature - list) + 1;
-    int source = 1;
-    while (count < WORSTENTRIES) {
-        while (list[source].id != mv::Blob)
-            source = source + 1 < count ? source + 1 : 1;
-        list[count++] = list[source++];
-    }
-    list[count] = mv::creature{};
-    list[count].pos = -1;
-    priv->lastcreature = &list[count - 1];
-}
 
 int entries()
 {
@@ -43,7 +23,7 @@ void playticks(benchmark::State& state, const char* name, bool worst)
     auto start = [&] {
         mv::initgamestate(&bl.level, mv::Ruleset_Lynx);
         if (worst)
-            padwithblobs();
+            padlynxwithblobs();
     };
     start();
     int tick = 0;

@@ -30,7 +30,7 @@ void playticks(benchmark::State& state, const char* name, int warmup)
     for (auto _ : state)
         step();
     state.counters["creatures"] = mv::ms::creaturecount;
-    state.counters["slipping"] = mv::ms::slipcount;
+    state.counters["slipping"] = mv::ms::slipcount();
     state.SetItemsProcessed(state.iterations());
     mv::endgamestate();
 }

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         levels[i].number = levelspecs[i].number;
         levels[i].besttime = INT_MAX;
         levels[i].timelimit = levelspecs[i].timelimit;
-        std::strcpy(levels[i].password, levelspecs[i].password);
+        levels[i].password = levelspecs[i].password;
     }
     mv::gameseries series{};
     series.count = series.allocated = count;

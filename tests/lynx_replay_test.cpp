@@ -646,6 +646,104 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 completed tick 24 time 12",
          {{7, "list", "40>0 (3 1)"}}},
+        // Ice corners, every corner both ways: clockwise the north-east turns
+        // the hero from east to south, the south-east from south to west, the
+        // south-west from west to north, the north-west from north to east;
+        // two ticks a cell on ice, four onto the exit at tick 40.
+        {"ice_spiral_clockwise",
+         "legend 1 IceCorner_SouthWest\n"
+         "legend 2 IceCorner_SouthEast\n"
+         "legend 3 IceCorner_NorthEast\n"
+         "legend 9 IceCorner_NorthWest\n"
+         "map\n"
+         "##########\n"
+         "#        #\n"
+         "# @====3 #\n"
+         "#  9==E= #\n"
+         "#  =   = #\n"
+         "#  =   = #\n"
+         "#  1===2 #\n"
+         "#        #\n"
+         "##########\n"
+         "end\n",
+         "0:E",
+         {},
+         false,
+         "level 1 completed tick 52 time 40",
+         {}},
+        // The mirror image: west to south, south to east, east to north,
+        // north to west.
+        {"ice_spiral_anticlockwise",
+         "legend 1 IceCorner_SouthWest\n"
+         "legend 2 IceCorner_SouthEast\n"
+         "legend 3 IceCorner_NorthEast\n"
+         "legend 9 IceCorner_NorthWest\n"
+         "map\n"
+         "##########\n"
+         "#        #\n"
+         "# 9====@ #\n"
+         "# =E==3  #\n"
+         "# =   =  #\n"
+         "# =   =  #\n"
+         "# 1===2  #\n"
+         "#        #\n"
+         "##########\n"
+         "end\n",
+         "0:W",
+         {},
+         false,
+         "level 1 completed tick 52 time 40",
+         {}},
+        // Tanks facing the hero's column behind tiles only the hero may
+        // enter: dirt, a hint button, a green key, a popup wall, force boots,
+        // a yellow door. He sets off at 40; a tank let through would be
+        // standing in his column by then.
+        {"monsters_refused_by_hero_tiles",
+         "legend t Tank_West\n"
+         "legend p PopupWall\n"
+         "map\n"
+         "#####\n"
+         "#@dt#\n"
+         "# ###\n"
+         "# ?t#\n"
+         "# ###\n"
+         "# gt#\n"
+         "# ###\n"
+         "# pt#\n"
+         "# ###\n"
+         "# st#\n"
+         "# ###\n"
+         "# Yt#\n"
+         "# ###\n"
+         "#E###\n"
+         "#####\n"
+         "end\n",
+         "40:S 44:S 48:S 52:S 56:S 60:S 64:S 68:S 72:S 76:S 80:S 84:S",
+         {},
+         false,
+         "level 1 completed tick 100 time 88",
+         {}},
+        // Steps east the hero may not take: into an invisible wall, a clone
+        // machine, an ice corner walled on the east. Taking one would leave
+        // him off the column that leads to the exit.
+        {"hero_refused_by_walls",
+         "legend 1 IceCorner_SouthWest\n"
+         "map\n"
+         "#####\n"
+         "#@i##\n"
+         "# ###\n"
+         "# &##\n"
+         "# ###\n"
+         "# 1##\n"
+         "# ###\n"
+         "#E###\n"
+         "#####\n"
+         "end\n",
+         "0:E 4:S 8:S 12:E 16:S 20:S 24:E 28:S 32:S",
+         {},
+         false,
+         "level 1 completed tick 48 time 36",
+         {}},
     };
     return table;
 }

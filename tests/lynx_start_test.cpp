@@ -313,6 +313,15 @@ TEST_F(LynxStart, DiagnosticsReportBadFloorsAndCreaturesAndChangeNothing)
         at = found;
     }
     EXPECT_EQ(st->map[5].top.state, 0x80) << "reported, not repaired";
+
+    // Later ticks report what is still bad, and only that.
+    st->map[34].top.id = mv::Empty;
+    testing::internal::CaptureStderr();
+    mv::doturnat(mv::CMD_NONE, 1);
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("] 1: Undefined floor state 80 at (5 0)\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("] 1: Undefined floor 69 at (31 31)\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("(2 1)"), std::string::npos) << errors;
 }
 
 } // namespace

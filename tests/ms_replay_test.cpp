@@ -236,6 +236,72 @@ const msreplaycase cases[] = {
     // A block under a key cannot be reached: it stands like a wall.
     {"BlockUnderKeyStandsFirm", "time 1\nmap\n#####\n#@rE#\n#####\nend\nlower\n\n  O\nend\n",
      "0:E 4:E", "level 1 lost tick 20 time 20"},
+
+    // --- what each class may enter ---
+    // Nine lanes, each refusing the hero's step east: a pushed block is kept
+    // out of a red door, a socket, dirt, a fake blue wall, a closed toggle
+    // wall and an ice corner walled on the east; the hero himself out of an
+    // invisible wall, a clone machine and an ice corner walled on the east.
+    // A lane that let him in would leave him off the column that leads down
+    // to the exit.
+    {"BlocksAndHeroRefusedByTheirTiles",
+     "legend H Socket\nlegend F BlueWall_Fake\nlegend t ToggleWall_Closed\n"
+     "legend 9 IceCorner_NorthWest\nlegend 1 IceCorner_SouthWest\nmap\n#######\n"
+     "#@OR###\n# #####\n# OH###\n# #####\n# Od###\n# #####\n# OF###\n# #####\n"
+     "# Ot###\n# #####\n# O9###\n# #####\n# i####\n# #####\n# &####\n# #####\n"
+     "# 1####\n# #####\n#E#####\n#######\nend\n",
+     "0:E 4:S 8:S 12:E 16:S 20:S 24:E 28:S 32:S 36:E 40:S 44:S 48:"
+     "E 52:S 56:S 60:E 64:S 68:S 72:E 76:S 80:S 84:E 88:S 92:S 96:E 100:S 104:S",
+     "level 1 completed tick 104 time 104"},
+    // Tanks facing the hero's column behind tiles no monster may enter: a
+    // blue door, a ziza, a thief, a random force floor, fire boots, a popup
+    // wall, a wall on the cell's east side, dirt, a red, a yellow and a
+    // green door. The hero sets off at 40; a tank let through would be
+    // standing in his column by then.
+    {"MonstersRefusedByTheirTiles",
+     "legend t Tank_West\nlegend p PopupWall\nlegend w Wall_SouthEast\nmap\n#####\n"
+     "#@Bt#\n# ###\n# ct#\n# ###\n# $t#\n# ###\n# %t#\n# ###\n# ft#\n# ###\n# pt#\n"
+     "# ###\n# wt#\n# ###\n# dt#\n# ###\n# Rt#\n# ###\n# Yt#\n# ###\n# Gt#\n# ###\n"
+     "#E###\n#####\nend\n",
+     "40:S 44:S 48:S 52:S 56:S 60:S 64:S 68:S 72:S 76:S 80:S 84:S 88:S 92:S 96"
+     ":S 100:S 104:S 108:S 112:S 116:S 120:S 124:S",
+     "level 1 completed tick 124 time 124"},
+
+    // --- ice corners, every corner both ways ---
+    // A clockwise spiral: the north-east corner turns him from east to
+    // south, the south-east from south to west, the south-west from west to
+    // north, the north-west from north to east; 19 cells, one slide every
+    // other tick after the first step, the last in the monster phase. Open
+    // floor beyond each corner's walls: a wrong turn would not bounce back.
+    {"IceSpiralClockwise",
+     "legend 1 IceCorner_SouthWest\nlegend 2 IceCorner_SouthEast\n"
+     "legend 3 IceCorner_NorthEast\nlegend 9 IceCorner_NorthWest\nmap\n##########\n"
+     "#        #\n# @====3 #\n#  9==E= #\n#  =   = #\n#  =   = #\n#  1===2 #\n"
+     "#        #\n##########\nend\n",
+     "0:E", "level 1 completed tick 36 time 35"},
+    // The mirror image: west to south, south to east, east to north, north
+    // to west.
+    {"IceSpiralAnticlockwise",
+     "legend 1 IceCorner_SouthWest\nlegend 2 IceCorner_SouthEast\n"
+     "legend 3 IceCorner_NorthEast\nlegend 9 IceCorner_NorthWest\nmap\n##########\n"
+     "#        #\n# 9====@ #\n# =E==3  #\n# =   =  #\n# =   =  #\n# 1===2  #\n"
+     "#        #\n##########\nend\n",
+     "0:W", "level 1 completed tick 36 time 35"},
+
+    // --- what arrivals leave behind ---
+    // The first block fills the water with dirt, which keeps the second
+    // block out when it is pushed north: the hero stays below it and walks
+    // on to the exit.
+    {"FilledWaterKeepsABlockOut",
+     "map\n######\n#@O~ #\n#  O #\n#    #\n#   E#\n######\nend\n",
+     "0:E 4:S 8:S 12:E 16:N 20:E 24:S", "level 1 completed tick 24 time 24"},
+    // The tank dies on the bomb and takes it with it: the hero walks over
+    // the cell.
+    {"MonsterUsesUpTheBomb",
+     "legend t Tank_West\nmap\n#######\n#@ *tE#\n#######\nend\n",
+     "12:E 16:E 20:E 24:E", "level 1 completed tick 24 time 24"},
+    {"WestForceFloorCarriesWest", "map\n######\n#E<<@#\n######\nend\n", "0:W",
+     "level 1 completed tick 4 time 3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, MsReplay, testing::ValuesIn(cases), msreplayname);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -106,13 +107,71 @@ TEST(MsSlipList, UpdateDropsOnlyStoppedEntries)
     mv::ms::setslipdir(a, mv::EAST, false);
     mv::ms::setslipdir(b, mv::WEST, false);
     mv::ms::updatesliplist();
-    EXPECT_EQ(mv::ms::slipcount, 2);
+    EXPECT_EQ(mv::ms::slipcount(), 2);
     a->state &= ~mv::ms::CS_SLIPPING;
     mv::ms::updatesliplist();
-    ASSERT_EQ(mv::ms::slipcount, 1);
-    EXPECT_EQ(mv::ms::slips[0].cr, b);
+    ASSERT_EQ(mv::ms::slipcount(), 1);
+    EXPECT_EQ(mv::ms::slipat(0).cr, b);
     EXPECT_EQ(mv::ms::getslipdir(b), mv::WEST);
     EXPECT_EQ(mv::ms::getslipdir(a), mv::NIL);
+}
+
+// The list against a plain vector under the turn's own pattern: walking it
+// by index while entries anywhere are removed and others appended, with
+// list updates between walks; enough entries that holes pile up.
+TEST(MsSlipList, WalkWithRemovalsKeepsOrderAndIndices)
+{
+    startedlevel s("map\n@\nend\n");
+    std::vector<mv::creature*> pool;
+    for (int i = 0; i < 300; ++i) {
+        mv::creature* cr = mv::ms::allocatecreature();
+        cr->id = mv::Walker;
+        cr->pos = int16_t(i);
+        pool.push_back(cr);
+    }
+    std::vector<mv::creature*> model;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto add = [&](mv::creature* cr) {
+        cr->state |= mv::ms::CS_SLIPPING;
+        mv::ms::setslipdir(cr, mv::EAST, false);
+        if (std::find(model.begin(), model.end(), cr) == model.end())
+            model.push_back(cr);
+    };
+    auto same = [&](const char* when, int round) {
+        ASSERT_EQ(mv::ms::slipcount(), int(model.size())) << when << " " << round;
+        for (size_t k = 0; k < model.size(); ++k)
+            ASSERT_EQ(mv::ms::slipat(int(k)).cr, model[k]) << when << " " << round << " " << k;
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (int k = 0; k < 60; ++k)
+            add(pool[next(300)]);
+        same("added", round);
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(mv::ms::slipat(int(i)).cr, model[i]) << round << " " << i;
+            if (next(3) == 0) { // anywhere, the walked entry included
+                size_t victim = next(uint32_t(model.size()));
+                mv::ms::endfloormovement(model[victim]);
+                model.erase(model.begin() + long(victim));
+                if (victim <= i && i > 0)
+                    --i;
+            }
+            if (next(4) == 0)
+                add(pool[next(300)]);
+        }
+        same("walked", round);
+        for (mv::creature* cr : model)
+            if (next(5) == 0)
+                cr->state &= ~mv::ms::CS_SLIPPING;
+        std::erase_if(model, [](mv::creature* cr) { return !(cr->state & mv::ms::CS_SLIPPING); });
+        mv::ms::updatesliplist();
+        same("updated", round);
+        for (size_t k = 0; k < model.size(); ++k)
+            ASSERT_EQ(mv::ms::slipindex(model[k]), int(k));
+    }
 }
 
 TEST(MsEnding, DeathWinsOverCompletion)

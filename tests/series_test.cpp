@@ -1,4 +1,5 @@
 #include "levelset_text.h"
+#include "play.h"
 #include "series.h"
 #include "solution.h"
 #include "state.h"
@@ -213,16 +214,26 @@ TEST(SeriesFile, EmptySetAndMissingFile)
     mv::freeseriesdata(&s);
 }
 
+// The slots past the file's end stay in the count, with empty (not null)
+// texts, and fail as invalid data when started.
 TEST(SeriesFile, FileEndsBeforeCount)
 {
     testdir dir;
-    loadedset s(dir.write("set.dat", compiled("count 4\nlevel 1\nlevel 2\n")));
+    loadedset s(dir.write("set.dat", compiled("count 65535\nlevel 1\ntitle \"One\"\nlevel 2\n")));
     EXPECT_EQ(s.result, 1);
-    ASSERT_EQ(s.series.count, 4);
-    EXPECT_EQ(s.level(1).number, 2);
+    ASSERT_EQ(s.series.count, 65535);
+    EXPECT_STREQ(s.level(0).title, "One");
+    EXPECT_STREQ(s.level(1).title, "");
+    EXPECT_STREQ(s.level(1).password, "AAAC");
     EXPECT_EQ(s.level(2).number, 0);
-    EXPECT_EQ(s.level(3).leveldata, nullptr);
+    EXPECT_EQ(s.level(65534).leveldata, nullptr);
+    EXPECT_STREQ(s.level(65534).title, "");
+    EXPECT_STREQ(s.level(65534).password, "");
     EXPECT_EQ(s.err, "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::initgamestate(&s.series.levels[65534], mv::Ruleset_MS), 0);
+    std::string started = testing::internal::GetCapturedStderr();
+    EXPECT_NE(started.find("level 0: invalid data"), std::string::npos) << started;
 }
 
 TEST(SeriesFile, CutRecordIsDropped)

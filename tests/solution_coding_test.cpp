@@ -20,7 +20,7 @@ struct Level {
     {
         setup.number = number;
         setup.besttime = besttime;
-        std::strcpy(setup.password, password);
+        setup.password = password;
     }
     ~Level() { std::free(setup.solutiondata); }
     Bytes record() const

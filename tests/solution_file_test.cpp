@@ -144,7 +144,7 @@ class SolutionFiles : public testing::Test {
         for (size_t i = 0; i < specs.size(); ++i) {
             levels[i].number = specs[i].number;
             levels[i].besttime = INT_MAX;
-            std::strcpy(levels[i].password, specs[i].password);
+            levels[i].password = specs[i].password;
         }
         series.count = int(levels.size());
         series.allocated = series.count;
@@ -609,7 +609,7 @@ TEST(FindLevelInSeries, Matches)
         {1, "AAAA"}, {2, "SAME"}, {3, "SAME"}, {3, "CCCC"}};
     for (size_t i = 0; i < levels.size(); ++i) {
         levels[i].number = specs[i].first;
-        std::strcpy(levels[i].password, specs[i].second);
+        levels[i].password = specs[i].second;
     }
     mv::gameseries series{};
     series.count = 4;
@@ -716,7 +716,7 @@ namespace {
     levels[0].number = 1;
     levels[0].besttime = INT_MAX;
     levels[0].levelflags = mv::LF_PASSWORDSEEN;
-    std::strcpy(levels[0].password, "AAAA");
+    levels[0].password = "AAAA";
     mv::gameseries series{};
     series.count = 1;
     series.levels = levels.data();
@@ -778,7 +778,7 @@ TEST(SaveDirectory, SaveByPathLeavesTheCheckForALaterSet)
         levels[0].number = 1;
         levels[0].besttime = INT_MAX;
         levels[0].levelflags = mv::LF_PASSWORDSEEN;
-        std::strcpy(levels[0].password, "AAAA");
+        levels[0].password = "AAAA";
         int results[2];
         for (int i = 0; i < 2; ++i) {
             mv::gameseries series{};

@@ -335,7 +335,7 @@ TEST(SolutionReplay, StoredRunsPlayBackTheSame)
         std::vector<uint8_t> record = levelrecords(data).at(0);
         mv::levelsetup level{};
         level.number = 1;
-        std::strcpy(level.password, "ABCD");
+        level.password = "ABCD";
         level.besttime = INT_MAX;
         level.levelsize = int(record.size());
         level.leveldata = record.data();

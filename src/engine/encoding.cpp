@@ -252,8 +252,7 @@ int getenddisplaysetup(gamestate* state)
     enddisplay.levelflags = 0;
     enddisplay.levelsize = int(sizeof data);
     enddisplay.leveldata = data;
-    std::strcpy(enddisplay.title, "CONGRATULATIONS!");
-    enddisplay.password[0] = '\0';
+    enddisplay.title = "CONGRATULATIONS!";
 
     state->setup = &enddisplay;
     int result = expandleveldata(state);

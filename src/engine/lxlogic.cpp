@@ -173,6 +173,7 @@ int initgame(logicinterface* logic)
     state->initrndslidedir = lastrndslidedir;
     state->stepping = int8_t(laststepping);
 
+    rescanmap();
     preparedisplay();
     return (state->runflags & SF_UNPLAYABLE) ? 0 : 1;
 }

@@ -145,5 +145,7 @@ int advancecreature(creature* cr, int releasing);
 
 // lxturn.cpp: the tick.
 int advancegame(logicinterface* logic);
+// Makes the next tick's diagnostics scan the whole map (a level start).
+void rescanmap();
 
 } // namespace mv::lynx

@@ -29,23 +29,72 @@ void checkcell(int now, int pos)
         WARN("%d: Undefined floor state %02X at (%d %d)", now, top.state, posx(pos), posy(pos));
 }
 
+bool isbadcell(int pos)
+{
+    const layertile& top = cellat(pos).top;
+    return top.id > 0x3F || (top.state & FS_UNDEFINED);
+}
+
+// The cells found bad by the last look, in map order. A tick writes only
+// valid floors (Empty, Wall, Dirt, a toggle wall turned) and the state bits
+// FS_ANIMATED and FS_OCCUPIED, so once a level's map has been scanned whole
+// no other cell can turn bad: later ticks look at these cells alone.
+int16_t badcells[MAPSIZE];
+int badcellcount = -1; // -1: the map is yet to be scanned
+
 // Reports what should never be found; changes nothing.
 void diagnostics()
 {
     int now = state->currenttime;
-    // The map is read four cells (four bytes each) at a time: in the common
-    // case no top floor has bit 0x40 or 0x80 set and no top state bit 0x80.
-    static_assert(sizeof(mapsquare) == 4 && MAPSIZE % 4 == 0);
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t suspect = 0x000080C0000080C0ull;
-    const mapsquare* map = state->map;
-    for (int pos = 0; pos < MAPSIZE; pos += 4) {
-        uint64_t words[2];
-        std::memcpy(words, map + pos, sizeof words);
-        if (!((words[0] | words[1]) & suspect))
-            continue;
-        for (int p = pos; p < pos + 4; ++p)
-            checkcell(now, p);
+    if (badcellcount >= 0) {
+        int kept = 0;
+        for (int k = 0; k < badcellcount; ++k) {
+            int pos = badcells[k];
+            if (isbadcell(pos)) {
+                checkcell(now, pos);
+                badcells[kept++] = int16_t(pos);
+            }
+        }
+        badcellcount = kept;
+    } else {
+        // The map is read sixteen cells (four bytes each) at a time and
+        // or-ed together: in the common case no top floor has bit
+        // 0x40 or 0x80 set and no top state bit 0x80, and nothing more is
+        // read. Else groups of four cells are looked at the same way.
+        static_assert(sizeof(mapsquare) == 4 && MAPSIZE % 4 == 0);
+        static_assert(std::endian::native == std::endian::little);
+        constexpr uint64_t suspect = 0x000080C0000080C0ull;
+        const mapsquare* map = state->map;
+        badcellcount = 0;
+        using block = uint64_t __attribute__((vector_size(16)));
+        static_assert(sizeof(state->map) % (4 * sizeof(block)) == 0);
+        const char* bytes = reinterpret_cast<const char*>(map);
+        block acc0 = {}, acc1 = {}, acc2 = {}, acc3 = {};
+        for (size_t at = 0; at < sizeof(state->map); at += 4 * sizeof(block)) {
+            block b0, b1, b2, b3;
+            std::memcpy(&b0, bytes + at, sizeof b0);
+            std::memcpy(&b1, bytes + at + sizeof b0, sizeof b1);
+            std::memcpy(&b2, bytes + at + 2 * sizeof b0, sizeof b2);
+            std::memcpy(&b3, bytes + at + 3 * sizeof b0, sizeof b3);
+            acc0 |= b0;
+            acc1 |= b1;
+            acc2 |= b2;
+            acc3 |= b3;
+        }
+        block any = acc0 | acc1 | acc2 | acc3;
+        uint64_t all = any[0] | any[1];
+        for (int pos = 0; pos < MAPSIZE && (all & suspect); pos += 4) {
+            uint64_t words[2];
+            std::memcpy(words, map + pos, sizeof words);
+            if (!((words[0] | words[1]) & suspect))
+                continue;
+            for (int p = pos; p < pos + 4; ++p) {
+                if (isbadcell(p)) {
+                    checkcell(now, p);
+                    badcells[badcellcount++] = int16_t(p);
+                }
+            }
+        }
     }
     creature* list = creatures();
     for (creature* cr = list, *last = priv->lastcreature; cr <= last; ++cr) {
@@ -393,6 +442,8 @@ void teleportpass()
 }
 
 } // namespace
+
+void rescanmap() { badcellcount = -1; }
 
 int advancegame(logicinterface* logic)
 {

@@ -19,9 +19,6 @@ int creaturesallocated = 0;
 creature** blocks = nullptr;
 int blockcount = 0;
 int blocksallocated = 0;
-slipentry* slips = nullptr;
-int slipcount = 0;
-int slipsallocated = 0;
 int laststepping = 0;
 int mark = 0;
 bool buttonspending = false;
@@ -138,61 +135,6 @@ creature* lookupblock(int pos)
     return cr;
 }
 
-static int findslip(const creature* cr)
-{
-    for (int i = 0; i < slipcount; ++i)
-        if (slips[i].cr == cr)
-            return i;
-    return -1;
-}
-
-int getslipdir(const creature* cr)
-{
-    int i = findslip(cr);
-    return i < 0 ? NIL : slips[i].dir;
-}
-
-// Gives cr a slip entry with dir: its own if it has one, else a new one at
-// the front (the hero) or at the end (anything else).
-void setslipdir(creature* cr, int dir, bool atfront)
-{
-    if (atfront) {
-        if (slipcount && slips[0].cr == cr) {
-            slips[0].dir = dir;
-            return;
-        }
-        growlist(slips, slipcount, slipsallocated);
-        std::memmove(slips + 1, slips, slipcount * sizeof *slips);
-        slips[0] = {cr, dir};
-        ++slipcount;
-        return;
-    }
-    int i = findslip(cr);
-    if (i >= 0) {
-        slips[i].dir = dir;
-        return;
-    }
-    growlist(slips, slipcount, slipsallocated);
-    slips[slipcount++] = {cr, dir};
-}
-
-void endfloormovement(creature* cr)
-{
-    cr->state &= ~CS_FLOORMOVING;
-    int i = findslip(cr);
-    if (i < 0)
-        return;
-    --slipcount;
-    std::memmove(slips + i, slips + i + 1, (slipcount - i) * sizeof *slips);
-}
-
-void updatesliplist()
-{
-    for (int i = slipcount - 1; i >= 0; --i)
-        if (!(slips[i].cr->state & CS_FLOORMOVING))
-            endfloormovement(slips[i].cr);
-}
-
 int floorat(int pos)
 {
     const mapsquare* sq = cellat(pos);
@@ -279,7 +221,7 @@ void preparedisplay()
 // Creature and block lines of the dump, from the slip entry on.
 static void dumpcreaturestate(std::FILE* out, const creature* cr)
 {
-    int k = findslip(cr);
+    int k = slipindex(cr);
     if (k >= 0)
         std::fprintf(out, " [%d]", k + 1);
     static const char* const words[8] = {" released", " cloning",  " has-moved",     " turning",
@@ -290,7 +232,7 @@ static void dumpcreaturestate(std::FILE* out, const creature* cr)
     std::fprintf(out, "%s%s%s%s%s%s%s%s%s", cr->hidden ? " hidden" : "", w[0], w[1], w[2], w[3],
                  w[4], w[5], w[6], w[7]);
     if (k >= 0)
-        std::fprintf(out, " %c", dirchars[slips[k].dir <= 8 ? slips[k].dir : 3]);
+        std::fprintf(out, " %c", dirchars[slipat(k).dir <= 8 ? slipat(k).dir : 3]);
     std::fputc('\n', out);
 }
 
@@ -412,6 +354,10 @@ static void warnaboutcreatures()
 {
     for (int i = 0; i < creaturecount; ++i) {
         const creature* cr = creatures[i];
+        // One test for the common case of nothing to report.
+        if (unsigned(cr->id - 0x40) < 0x40 && unsigned(cr->pos) < unsigned(MAPSIZE) &&
+            cr->dir <= EAST)
+            continue;
         if (cr->id < 0x40 || cr->id > 0x7F)
             WARN("%d: Undefined creature %02X at (%d %d)", state->currenttime, cr->id,
                  cr->pos % CXGRID, cr->pos / CXGRID);
@@ -502,10 +448,11 @@ static int movemonsters()
 
 static int moveslippers()
 {
-    for (int i = 0; i < slipcount; ++i) {
-        creature* cr = slips[i].cr;
-        int n = slipcount;
-        int d = slips[i].dir;
+    for (int i = 0; i < slipcount(); ++i) {
+        slipentry e = slipat(i);
+        creature* cr = e.cr;
+        int n = slipcount();
+        int d = e.dir;
         if (!(cr->state & CS_FLOORMOVING) || d == NIL)
             continue;
         bool ishero = cr->id == Lumo;
@@ -530,7 +477,7 @@ static int moveslippers()
         }
         if (int r = checkforending())
             return r;
-        if (!(cr->state & CS_FLOORMOVING) && !ishero && slipcount == n + 1)
+        if (!(cr->state & CS_FLOORMOVING) && !ishero && slipcount() == n + 1)
             ++i;
     }
     return checkforending();
@@ -603,7 +550,8 @@ static int advancegame(logicinterface* lg)
 static int endgame(logicinterface*)
 {
     resetcreaturepool();
-    creaturecount = blockcount = slipcount = 0;
+    creaturecount = blockcount = 0;
+    resetsliplist();
     return 1;
 }
 
@@ -611,12 +559,10 @@ static void shutdown(logicinterface*)
 {
     std::free(creatures);
     std::free(blocks);
-    std::free(slips);
+    freesliplist();
     creatures = blocks = nullptr;
-    slips = nullptr;
     creaturecount = creaturesallocated = 0;
     blockcount = blocksallocated = 0;
-    slipcount = slipsallocated = 0;
     freecreaturepool();
 }
 

@@ -71,9 +71,6 @@ extern int creaturesallocated;
 extern creature** blocks;
 extern int blockcount;
 extern int blocksallocated;
-extern slipentry* slips;
-extern int slipcount;
-extern int slipsallocated;
 extern int laststepping;
 extern int mark;
 // Set when some tile may hold TS_BUTTONPENDING, so the map is scanned only then.
@@ -104,10 +101,16 @@ void freecreaturepool();
 void addtocreaturelist(creature* cr);
 void addtoblocklist(creature* cr);
 creature* lookupblock(int pos);
+// The slip list (msslips.cpp).
+int slipcount();
+slipentry slipat(int index);
+int slipindex(const creature* cr); // -1 when cr has no entry
 int getslipdir(const creature* cr);
 void endfloormovement(creature* cr);
 void updatesliplist();
 void setslipdir(creature* cr, int dir, bool atfront);
+void resetsliplist();
+void freesliplist();
 int floorat(int pos);
 layertile poptile(int pos);
 void pushtile(int pos);

@@ -12,12 +12,18 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 constexpr const char* errmodule = "series";
 }
 
 namespace mv {
+
+struct leveltexts {
+    std::vector<std::unique_ptr<char[]>> kept;
+};
 
 namespace {
 
@@ -83,28 +89,36 @@ void fixlynx(gameseries* series)
     series->levels[LYNXDROPPED].levelsize = 0;
     for (int i = LYNXDROPPED; i < LYNXSETSIZE - 1; ++i)
         series->levels[i] = series->levels[i + 1];
-    std::memset(&series->levels[LYNXSETSIZE - 1], 0, sizeof(levelsetup));
+    series->levels[LYNXSETSIZE - 1] = levelsetup{};
     series->count = LYNXSETSIZE - 1;
 
     for (const auto& l : lynxletters)
         series->levels[l.index].leveldata[l.offset] = static_cast<uint8_t>(l.letter ^ 0x99);
     for (const auto& p : lynxpatches)
         series->levels[p.index].leveldata[p.offset] = static_cast<uint8_t>(p.value);
-    for (const auto& l : lynxletters)
-        series->levels[l.index].password[l.charpos] = l.letter;
+    // Every level patched has a four-letter password (only such are kept).
+    for (const auto& l : lynxletters) {
+        levelsetup& level = series->levels[l.index];
+        char password[5];
+        std::memcpy(password, level.password, 5);
+        password[l.charpos] = l.letter;
+        level.password = keepleveltext(series, password, 4);
+    }
 }
 
 // --- One level record ----------------------------------------------------
 
 // Reads what the menus need from a record and decides whether it is kept:
 // only a record with a four-character password is.
-bool checklevel(levelsetup* level)
+bool checklevel(gameseries* series, levelsetup* level)
 {
     const uint8_t* data = level->leveldata;
     const long size = level->levelsize;
     if (size < 10)
         return false;
-    level->password[0] = '\0';
+    char title[256] = "";
+    long titlesize = 0;
+    char password[16] = "";
     level->timelimit = static_cast<int>(word(data + 2));
     level->besttime = INT_MAX;
 
@@ -129,21 +143,23 @@ bool checklevel(levelsetup* level)
             if (type == 1 && used >= 2) {
                 level->timelimit = static_cast<int>(word(content));
             } else if (type == 3) {
-                std::memcpy(level->title, content, static_cast<size_t>(used));
-                level->title[used] = '\0';
+                std::memcpy(title, content, static_cast<size_t>(used));
+                titlesize = used;
             } else if (type == 6) {
                 int n = 0;
                 for (long i = 0; i < used && content[i] != 0 && n < 15; ++i)
-                    level->password[n++] = static_cast<char>(content[i] ^ 0x99);
-                level->password[n] = '\0';
+                    password[n++] = static_cast<char>(content[i] ^ 0x99);
+                password[n] = '\0';
             } else if (type == 8) {
                 WARN("level %d: ignoring field 8 password", level->number);
             }
             p += 2 + k;
         }
     }
-    if (std::strlen(level->password) != 4)
+    if (std::strlen(password) != 4)
         return false;
+    level->title = keepleveltext(series, title, static_cast<size_t>(titlesize));
+    level->password = keepleveltext(series, password, 4);
     level->levelhash = levelhash(data, static_cast<unsigned long>(size));
     return true;
 }
@@ -151,10 +167,24 @@ bool checklevel(levelsetup* level)
 void clearlevel(levelsetup* level)
 {
     std::free(level->leveldata);
-    std::memset(level, 0, sizeof *level);
+    *level = levelsetup{};
 }
 
 } // namespace
+
+const char* keepleveltext(gameseries* series, const char* text, size_t length)
+{
+    length = strnlen(text, length);
+    if (!length)
+        return noleveltext;
+    if (!series->texts)
+        series->texts = new leveltexts;
+    auto copy = std::make_unique<char[]>(length + 1);
+    std::memcpy(copy.get(), text, length);
+    copy[length] = '\0';
+    series->texts->kept.push_back(std::move(copy));
+    return series->texts->kept.back().get();
+}
 
 uint32_t levelhash(const void* data, unsigned long size)
 {
@@ -233,8 +263,8 @@ int readseriesfile(gameseries* series)
             std::realloc(series->levels, sizeof(levelsetup) * static_cast<size_t>(series->count)));
         if (!grown)
             DIE("out of memory");
-        std::memset(grown + series->allocated, 0,
-                    sizeof(levelsetup) * static_cast<size_t>(series->count - series->allocated));
+        for (int i = series->allocated; i < series->count; ++i)
+            grown[i] = levelsetup{};
         series->levels = grown;
         series->allocated = series->count;
     }
@@ -263,7 +293,7 @@ int readseriesfile(gameseries* series)
         level->levelsize = size;
         level->leveldata = data;
         level->number = static_cast<int>(word(data));
-        if (checklevel(level)) {
+        if (checklevel(series, level)) {
             ++j;
         } else {
             ERRMSG(file->filename, "level %d: invalid level data", level->number);
@@ -292,13 +322,14 @@ void freeseriesdata(gameseries* series)
     series->datafilename = nullptr;
     std::free(series->usersolutionname);
     series->usersolutionname = nullptr;
-    for (int i = 0; i < series->allocated; ++i) {
-        std::free(series->levels[i].leveldata);
-        series->levels[i].leveldata = nullptr;
-        series->levels[i].levelsize = 0;
-    }
+    // The array goes below, so its slots need no clearing.
+    for (int i = 0; i < series->allocated; ++i)
+        if (uint8_t* data = series->levels[i].leveldata)
+            std::free(data);
     std::free(series->levels);
     series->levels = nullptr;
+    delete series->texts;
+    series->texts = nullptr;
     series->count = 0;
     series->allocated = 0;
     series->ruleset = 0;

@@ -4,9 +4,14 @@
 
 #include "fileio.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace mv {
+
+// What a level without a title or password points at: the two texts are
+// never null.
+inline constexpr char noleveltext[] = "";
 
 // levelsetup.levelflags
 enum {
@@ -35,9 +40,14 @@ struct levelsetup {
     uint8_t* solutiondata;
     uint32_t levelhash;
     const char* unsolvable; // note from the unsolvable list, or null
-    char title[256];
-    char password[256];
+    // Held outside the slot, so that a set whose header claims far more
+    // levels than its file holds costs little per empty slot. A loaded set
+    // owns them (keepleveltext); any other text must outlive the level.
+    const char* title = noleveltext;
+    const char* password = noleveltext; // 4 characters for a loaded level
 };
+
+struct leveltexts; // the titles and passwords a set owns
 
 struct gameseries {
     int count;
@@ -60,12 +70,16 @@ struct gameseries {
     // save never destroys a stored solution.
     uint8_t* unmatched;
     int unmatchedsize;
+    leveltexts* texts; // null until a text is kept
 };
 
 int readseriesheader(gameseries* series);
 int readseriesfile(gameseries* series);
 // Releases a loaded set and returns the record to its cleared state.
 void freeseriesdata(gameseries* series);
+// A copy of the first length bytes of text (cut at a zero byte), owned by
+// the set until freeseriesdata; noleveltext when it is empty.
+const char* keepleveltext(gameseries* series, const char* text, size_t length);
 
 // CRC-32/BZIP2 of a level record.
 uint32_t levelhash(const void* data, unsigned long size);

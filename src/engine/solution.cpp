@@ -464,8 +464,10 @@ void clearsolutions(gameseries* series)
 {
     for (int i = 0; series->levels && i < series->count; ++i) {
         levelsetup* level = &series->levels[i];
-        std::free(level->solutiondata);
-        level->solutiondata = nullptr;
+        if (level->solutiondata) {
+            std::free(level->solutiondata);
+            level->solutiondata = nullptr;
+        }
         level->solutionsize = 0;
         level->besttime = INT_MAX;
         level->levelflags = 0;

@@ -101,10 +101,8 @@ TEST(MainMenu, PlayStartsAtTheFirstUnsolvedLevel)
     for (const auto& c : cases) {
         mv::playcontext context;
         std::vector<mv::levelsetup> levels(c.solved.size());
-        for (size_t i = 0; i < levels.size(); ++i) {
-            std::memset(&levels[i], 0, sizeof levels[i]);
+        for (size_t i = 0; i < levels.size(); ++i)
             levels[i].besttime = c.solved[i] ? 100 : INT_MAX;
-        }
         context.levelset.levels = levels.data();
         context.levelset.count = int(levels.size());
         EXPECT_EQ(mv::firstunsolved(&context), c.start);
