@@ -308,12 +308,20 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
     x.key("keyup", "Right");
     ASSERT_TRUE(saved) << "no solution saved" << log();
 
-    // The score screen waits for a key; then the next level's select screen.
+    // The score screen waits for a key but drops one given before it
+    // listened: the key comes once it shows, and again only while it has
+    // stayed a second longer (saving can hold the next screen back, and a
+    // key too many would start the next level).
+    ASSERT_TRUE(session::until([&] { return x.scorescreen(); })) << "no score screen" << log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     x.key("key", "Return");
-    ASSERT_TRUE(session::until([&] { return x.levelselect(); }, 20000, [&] {
+    ASSERT_TRUE(session::until([&] { return x.levelselect(); }, 30000, [&] {
+        if (!x.scorescreen())
+            return;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         if (x.scorescreen())
             x.key("key", "Return");
-    })) << "no level select screen after the score screen" << log();
+    }, 60)) << "no level select screen after the score screen" << log();
     // SELECT (Escape) goes back to the main menu; "Quit" is three items down.
     x.key("key", "Escape");
     ASSERT_TRUE(session::until([&] { return x.showing(316, 5, MENUBG); }, 20000, [&] {
