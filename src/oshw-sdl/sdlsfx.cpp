@@ -42,7 +42,7 @@ const char* const songfiles[SONGCOUNT] = {"music/menu.s3m", "music/game1.mod", "
                                           "music/game3.mod", "music/game4.mod"};
 const int songchannels[SONGCOUNT] = {8, 4, 4, 4, 4};
 // The order position at which each song counts as finished.
-const int songends[SONGCOUNT] = {10, 12, 22, 19, 23};
+const int songlengths[SONGCOUNT] = {10, 12, 22, 19, 23};
 
 struct soundeffect {
     SAMPLE* sample = nullptr;
@@ -58,7 +58,6 @@ int music_enabled = 1;
 int currentsong = 0;
 int gamemusicplaying = 0;
 MODULE* songs[SONGCOUNT] = {};
-int songlengths[SONGCOUNT] = {};
 int musicavailable = 0; // all five songs loaded
 soundeffect sounds[SOUNDCOUNT];
 // The effect (index + 1, 0 none) that last started each voice: a one-shot
@@ -213,8 +212,6 @@ void loadsongs()
     for (MODULE* song : songs)
         voices = std::max(voices, int(song->numvoices));
     MikMod_SetNumVoices(voices, -1);
-    for (int i = 0; i < SONGCOUNT; ++i)
-        songlengths[i] = songends[i];
     musicavailable = 1;
 }
 
@@ -525,8 +522,6 @@ void _sdlsfxshutdown()
     music_enabled = 1;
     currentsong = 0;
     gamemusicplaying = 0;
-    for (auto& n : songlengths)
-        n = 0;
     if (sdlg.soundupdatefunc == _updatesound)
         sdlg.soundupdatefunc = nullptr;
     setsoundupdatehook(nullptr);
