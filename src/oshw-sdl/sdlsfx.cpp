@@ -237,7 +237,6 @@ void playsample(int index, UBYTE flags)
 int _sdlsfxinitialize(int silence)
 {
     sdlg.soundupdatefunc = _updatesound;
-    setsoundupdatehook(_updatesound);
     reshooks.loadsfx = loadsfxfromfile;
     reshooks.freesfx = freesfx;
     reshooks.setaudiosystem = setaudiosystem;
@@ -524,7 +523,6 @@ void _sdlsfxshutdown()
     gamemusicplaying = 0;
     if (sdlg.soundupdatefunc == _updatesound)
         sdlg.soundupdatefunc = nullptr;
-    setsoundupdatehook(nullptr);
     reshooks.loadsfx = nullptr;
     reshooks.freesfx = nullptr;
     reshooks.setaudiosystem = nullptr;
