@@ -24,12 +24,6 @@ namespace {
 
 const std::string sourcedir = MORVANE_SOURCE_DIR;
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct packlevel {
     int number = 0;
     std::string title, password;

@@ -18,14 +18,6 @@ struct runresult {
     std::string out, err;
 };
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 runresult runreplay(const testdir& dir, const std::string& args, const std::string& input = "")
 {
     std::string in = dir.write("stdin.txt", input);

@@ -21,14 +21,6 @@ struct runresult {
     std::string out, err;
 };
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // A shell word.
 std::string sh(const std::string& s) { return "'" + s + "'"; }
 
