@@ -25,14 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 int rungen(const std::string& args, const std::string& errfile)
 {
     std::string cmd = toolcommand("morvane-assetgen") + " " + args + " 2>" + shellquote(errfile);

@@ -28,14 +28,6 @@ result run(const testdir& dir, const std::string& args)
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
 }
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(LevelsTool, CompileDecompileCompile)
 {
     testdir dir;

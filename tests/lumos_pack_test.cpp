@@ -24,12 +24,6 @@ namespace {
 
 const std::string sourcedir = MORVANE_SOURCE_DIR;
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct packlevel {
     int number = 0;
     std::string title, password;
@@ -69,19 +63,11 @@ std::vector<packlevel> readlevels(const std::string& text)
     return levels;
 }
 
-struct runresult {
-    int status;
-    std::string out, err;
-};
-
 // Runs the runner inside dir with the given arguments (paths in them quoted).
-runresult replay(const testdir& dir, const std::string& args)
+toolresult replay(const testdir& dir, const std::string& args)
 {
-    std::string command = "cd " + shellquote(dir.path.string()) + " && " +
-                          toolcommand("morvane-replay") + " " + args + " >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir.file("out.txt")),
-            slurp(dir.file("err.txt"))};
+    return runcommand(dir, "cd " + shellquote(dir.path.string()) + " && " +
+                               toolcommand("morvane-replay") + " " + args);
 }
 
 std::string scriptpath(const std::string& ruleset, int number)
@@ -142,7 +128,7 @@ TEST_P(LumosPackRuleset, EveryScriptCompletesItsLevelAndReplaysFromItsSolution)
             continue;
         }
         ASSERT_TRUE(std::filesystem::exists(script)) << "no move script " << script;
-        runresult r = replay(dir, common + "--level " + std::to_string(level.number) + " --moves " +
+        toolresult r = replay(dir, common + "--level " + std::to_string(level.number) + " --moves " +
                                       shellquote(script) + " --record " + ruleset + ".sol lumos.dat");
         std::string prefix = "level " + std::to_string(level.number) + " completed ";
         EXPECT_EQ(r.out.rfind(prefix, 0), 0u) << script << ": " << r.out << r.err;
@@ -151,7 +137,7 @@ TEST_P(LumosPackRuleset, EveryScriptCompletesItsLevelAndReplaysFromItsSolution)
         // The replay line adds the stored time, which is the run's own.
         expected += line + " stored " + line.substr(line.rfind(' ') + 1) + " ok\n";
     }
-    runresult r = replay(dir, common + "--solutions " + ruleset + ".sol lumos.dat");
+    toolresult r = replay(dir, common + "--solutions " + ruleset + ".sol lumos.dat");
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0) << r.err;
 }

@@ -44,24 +44,13 @@ map
 end
 )";
 
-struct runresult {
-    int status;
-    std::string out;
-};
-
-runresult run(const testdir& dir, const std::string& args)
+toolresult run(const testdir& dir, const std::string& args)
 {
     std::vector<uint8_t> data;
     std::string error;
     EXPECT_TRUE(mv::compilelevelset(lynxset, "lynxset", data, error)) << error;
     std::string set = dir.write("lynx.dat", data);
-    std::string cmd = toolcommand("morvane-replay") + " " + args + " " + set + " >" +
-                      dir.file("out.txt") + " 2>" + dir.file("err.txt");
-    int rc = std::system(cmd.c_str());
-    std::ifstream in(dir.file("out.txt"));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ss.str()};
+    return runcommand(dir, toolcommand("morvane-replay") + " " + args + " " + shellquote(set));
 }
 
 struct clicase {
@@ -83,7 +72,7 @@ TEST_P(LynxRunner, PrintsTheRunLine)
         std::string script = dir.write("moves.txt", args.substr(at + 7));
         args = args.substr(0, at) + "--moves " + script;
     }
-    runresult r = run(dir, args);
+    toolresult r = run(dir, args);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.status);
 }

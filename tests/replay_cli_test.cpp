@@ -13,26 +13,10 @@
 
 namespace {
 
-struct runresult {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-runresult runreplay(const testdir& dir, const std::string& args, const std::string& input = "")
+toolresult runreplay(const testdir& dir, const std::string& args, const std::string& input = "")
 {
     std::string in = dir.write("stdin.txt", input);
-    std::string cmd = toolcommand("morvane-replay") + " " + args + " <" + in + " >" +
-                      dir.file("out.txt") + " 2>" + dir.file("err.txt");
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir.file("out.txt")), slurp(dir.file("err.txt"))};
+    return runcommand(dir, toolcommand("morvane-replay") + " " + args + " <" + shellquote(in));
 }
 
 const char twolevels[] = R"(ruleset ms
@@ -63,7 +47,7 @@ TEST(ReplayCli, EveryLevelOneLineAndStatusOneWhenAnyFails)
 {
     testdir dir;
     std::string dat = compiled(dir, twolevels);
-    runresult r = runreplay(dir, dat);
+    toolresult r = runreplay(dir, dat);
     EXPECT_EQ(r.out, "level 1 unfinished tick 20000 time 20000\nlevel 2 lost tick 8 time 7\n");
     EXPECT_EQ(r.status, 1);
 }
@@ -72,7 +56,7 @@ TEST(ReplayCli, ScriptFromStandardInputCompletesWithStatusZero)
 {
     testdir dir;
     std::string dat = compiled(dir, twolevels);
-    runresult r = runreplay(dir, "--level 1 --moves - " + dat, "# east three times\n0:E 4:E\n8:8\n");
+    toolresult r = runreplay(dir, "--level 1 --moves - " + dat, "# east three times\n0:E 4:E\n8:8\n");
     EXPECT_EQ(r.out, "level 1 completed tick 8 time 8\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -83,7 +67,7 @@ TEST(ReplayCli, UndecodableLevelIsUnplayable)
 {
     testdir dir;
     std::string dat = compiled(dir, "ruleset ms\nlevel 3\ndetail 2\nmap\n@E\nend\n");
-    runresult r = runreplay(dir, dat);
+    toolresult r = runreplay(dir, dat);
     EXPECT_EQ(r.out, "level 3 unplayable tick -1 time -1\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("level 3: invalid data"), std::string::npos) << r.err;
@@ -97,7 +81,7 @@ TEST(ReplayCli, SetWithoutLevelsIsAnInputError)
     std::string dat = dir.write("bad.dat", std::vector<uint8_t>{0xAC, 0xAA, 0x02, 0x00, 0x01, 0x00,
                                                                 0x04, 0x00, 0x01, 0x00, 0x00, 0x00});
     for (const std::string& option : {std::string(), "--solutions " + dat + " "}) {
-        runresult r = runreplay(dir, option + dat);
+        toolresult r = runreplay(dir, option + dat);
         EXPECT_EQ(r.status, 2) << option;
         EXPECT_EQ(r.out, "") << option;
         EXPECT_NE(r.err.find(dat + ": no level in this level set\n"), std::string::npos)
@@ -109,7 +93,7 @@ TEST(ReplayCli, TicksStopsAnUnfinishedRun)
 {
     testdir dir;
     std::string dat = compiled(dir, twolevels);
-    runresult r = runreplay(dir, "--level 1 --ticks 10 " + dat);
+    toolresult r = runreplay(dir, "--level 1 --ticks 10 " + dat);
     EXPECT_EQ(r.out, "level 1 unfinished tick 10 time 10\n");
     EXPECT_EQ(r.status, 1);
 }
@@ -118,7 +102,7 @@ TEST(ReplayCli, TraceShowsEveryTick)
 {
     testdir dir;
     std::string dat = compiled(dir, twolevels);
-    runresult r = runreplay(dir, "--level 1 --ticks 1 --trace --moves - " + dat, "0:E");
+    toolresult r = runreplay(dir, "--level 1 --ticks 1 --trace --moves - " + dat, "0:E");
     EXPECT_EQ(r.out, "tick 0 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
                      "tick 1 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
                      "level 1 unfinished tick 1 time 1\n");
@@ -145,7 +129,7 @@ TEST(ReplayCli, BadInputIsOneLineAndStatusTwo)
         {"--level 1 --moves " + dir.path.string() + " " + dat, "", "Is a directory"},
     };
     for (const auto& c : cases) {
-        runresult r = runreplay(dir, c.args, c.input);
+        toolresult r = runreplay(dir, c.args, c.input);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
@@ -172,7 +156,7 @@ lower
 end
 creatures none
 )");
-    runresult r = runreplay(dir, "--moves - " + dat, "0:E 1:1560");
+    toolresult r = runreplay(dir, "--moves - " + dat, "0:E 1:1560");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     std::string row0, row1;
@@ -222,7 +206,7 @@ TEST(ReplayCli, ConfigurationFileIsALevelSet)
     EXPECT_EQ(runreplay(dir, dir.file("data/set.dat")).out, ms);
 
     std::string orphan = dir.write("orphan.dac", std::string("file=gone.dat\n"));
-    runresult r = runreplay(dir, datadir + orphan);
+    toolresult r = runreplay(dir, datadir + orphan);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("] cannot use " + orphan + ": gone.dat unavailable\n"), std::string::npos)

@@ -50,14 +50,6 @@ map
 end
 )";
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Every file of a tree with its contents and time of change.
 std::map<std::string, std::string> snapshot(const fs::path& root)
 {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,10 @@ struct testdir {
         return write(name, std::string(bytes.begin(), bytes.end()));
     }
 };
+
+// The whole of a file's bytes (empty when it cannot be read).
+inline std::string slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}

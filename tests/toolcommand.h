@@ -4,6 +4,11 @@
 // native build).
 #pragma once
 
+#include "testdir.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,4 +46,19 @@ inline std::string toolcommand(const std::string& name)
     for (const std::string& w : emulatorwords())
         cmd += shellquote(w) + " ";
     return cmd + shellquote(std::string(MORVANE_TOOLDIR) + "/" + name);
+}
+
+struct toolresult {
+    int status; // exit status, or -1 when the command did not exit normally
+    std::string out, err;
+};
+
+// Runs a shell command with its output and error streams caught in files of
+// dir, and gives back what each held.
+inline toolresult runcommand(const testdir& dir, const std::string& command)
+{
+    std::string full = command + " >" + shellquote(dir.file("out.txt")) + " 2>" +
+                       shellquote(dir.file("err.txt"));
+    int rc = std::system(full.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir.file("out.txt")), slurp(dir.file("err.txt"))};
 }

@@ -38,14 +38,6 @@ map
 end
 )";
 
-inline std::string slurp(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // What to leave out, for the start-up's refusals.
 struct gamefolderparts {
     bool rc = true;

@@ -1,6 +1,7 @@
 // morvane-shot as a program: the frames it writes from a drawn game folder,
 // and its refusals.
 #include "displayfixture.h"
+#include "toolcommand.h"
 
 #include <SDL_image.h>
 
@@ -16,21 +17,7 @@ using testart::rgb;
 
 namespace {
 
-struct runresult {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// A shell word.
-std::string sh(const std::string& s) { return "'" + s + "'"; }
+const auto sh = shellquote;
 
 const char twolevels[] = R"(ruleset ms
 level 1
@@ -58,20 +45,15 @@ struct ShotCli : ::testing::Test {
         ASSERT_TRUE(mv::compilelevelset(twolevels, "fixture", data, error)) << error;
         dat = dir.write("set.dat", data);
     }
-    runresult run(const std::string& tool, const std::string& args)
+    toolresult run(const std::string& tool, const std::string& args)
     {
-        std::string cmd = sh(std::string(MORVANE_TOOLDIR) + "/" + tool) + " " + args + " >" +
-                          sh(dir.file("out.txt")) + " 2>" + sh(dir.file("err.txt")) +
-                          " </dev/null";
-        int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir.file("out.txt")),
-                slurp(dir.file("err.txt"))};
+        return runcommand(dir, toolcommand(tool) + " " + args + " </dev/null");
     }
     std::string outto(const std::string& name)
     {
         return " --out " + sh(dir.file(name)) + " ";
     }
-    runresult shot(const std::string& args)
+    toolresult shot(const std::string& args)
     {
         return run("morvane-shot", "--root " + sh(dir.path.string()) + " " + args);
     }
@@ -107,7 +89,7 @@ TEST_F(ShotCli, StartFrameAsA24BitBmpAndAsPng)
 {
     for (const char* ruleset : {"ms", "lynx"}) {
         SCOPED_TRACE(ruleset);
-        runresult r = shot(std::string("--ruleset ") + ruleset + outto("f.bmp") + sh(dat));
+        toolresult r = shot(std::string("--ruleset ") + ruleset + outto("f.bmp") + sh(dat));
         ASSERT_EQ(r.status, 0) << r.err;
         std::string bytes = slurp(dir.file("f.bmp"));
         ASSERT_GE(bytes.size(), 54u);
@@ -137,7 +119,7 @@ TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
 {
     dir.write("moves.txt", "0:E 4:E 8:E\n");
     std::string level = "--level 2 --moves " + sh(dir.file("moves.txt")) + " ";
-    runresult trace = run("morvane-replay", level + "--trace --ticks 3 " + sh(dat));
+    toolresult trace = run("morvane-replay", level + "--trace --ticks 3 " + sh(dat));
     // "tick 3 hero (X Y) ..." from the runner's trace.
     size_t at3 = trace.out.find("tick 3 hero (");
     ASSERT_NE(at3, std::string::npos) << trace.out;
@@ -145,7 +127,7 @@ TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
     ASSERT_EQ(std::sscanf(trace.out.c_str() + at3, "tick 3 hero (%d %d)", &hx, &hy), 2);
     ASSERT_NE(hx, 1) << "the hero should have moved by tick 3";
 
-    runresult r = shot(level + "--tick 3 " + outto("t3.bmp") + sh(dat));
+    toolresult r = shot(level + "--tick 3 " + outto("t3.bmp") + sh(dat));
     ASSERT_EQ(r.status, 0) << r.err;
     testart::surfaceptr t3 = picture("t3.bmp");
     ASSERT_TRUE(t3);
@@ -154,7 +136,7 @@ TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
     EXPECT_EQ(at(t3.get(), 241 + GLYPHW, 70), glyph('9'));
 
     // Past the level's end: the frame of its last tick.
-    runresult done = run("morvane-replay", level + sh(dat));
+    toolresult done = run("morvane-replay", level + sh(dat));
     int last = -1;
     ASSERT_EQ(std::sscanf(done.out.c_str(), "level 2 completed tick %d", &last), 1) << done.out;
     ASSERT_EQ(shot(level + "--tick " + std::to_string(last) + outto("last.bmp") + sh(dat)).status, 0);
@@ -169,7 +151,7 @@ TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
 
 TEST_F(ShotCli, EndScreenOverTheFrame)
 {
-    runresult r = shot("--end 500,120,12345,0 " + outto("plain.bmp") + sh(dat));
+    toolresult r = shot("--end 500,120,12345,0 " + outto("plain.bmp") + sh(dat));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("displayendmessage newbesttime: 0\n"), std::string::npos) << r.out;
     r = shot("--end 500,120,12345,9 " + outto("record.bmp") + sh(dat));
@@ -226,7 +208,7 @@ TEST_F(ShotCli, TakesAConfigurationFileAsTheGameDoes)
     EXPECT_TRUE(same(ms.get(), header.get())) << "--ruleset over the configuration";
     EXPECT_FALSE(same(fromdac.get(), ms.get())) << "the Lynx rules' notice shows";
 
-    runresult r = shot(" --data " + sh(dir.file("nodata")) + outto("x.bmp") + sh(dac));
+    toolresult r = shot(" --data " + sh(dir.file("nodata")) + outto("x.bmp") + sh(dac));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("buried.dat"), std::string::npos) << r.err;
 }
@@ -264,13 +246,13 @@ TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.args);
-        runresult res = shot(r.args);
+        toolresult res = shot(r.args);
         EXPECT_EQ(res.status, 2);
         EXPECT_EQ(std::count(res.err.begin(), res.err.end(), '\n'), 1) << res.err;
         EXPECT_EQ(res.err.rfind("error: ", 0), 0u) << res.err;
         EXPECT_NE(res.err.find(r.message), std::string::npos) << res.err;
     }
-    runresult noroot =
+    toolresult noroot =
         run("morvane-shot", "--root " + sh(dir.file("nowhere")) + out + sh(dat));
     EXPECT_EQ(noroot.status, 2);
     EXPECT_EQ(std::count(noroot.err.begin(), noroot.err.end(), '\n'), 1) << noroot.err;
@@ -280,7 +262,7 @@ TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)
 TEST_F(ShotCli, AGameFolderWithoutAnImageFailsAsTheGameDoes)
 {
     std::filesystem::remove(dir.path / "res" / "hintbg.png");
-    runresult r = shot(outto("x.bmp") + sh(dat));
+    toolresult r = shot(outto("x.bmp") + sh(dat));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "res/hintbg.png IMG_Load error\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "x.bmp"));
