@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                "t.wav",
                "warning: rc:2: syntax error\n"
                "warning: rc:3: syntax error\n"
-               "warning: rc:4: syntax error\n"},
+               "warning: rc:4: syntax error\n"
+               "warning: rc:5: syntax error\n"},
         rccase{"LongLineIsCutAndCountsOnce", longlines.c_str(), Tick, longvalue.c_str(),
                longvalue.c_str(), longvalue.c_str(), "warning: rc:2: syntax error\n"}),
     [](const testing::TestParamInfo<rccase>& info) { return std::string(info.param.name); });

@@ -148,6 +148,8 @@ TEST(SeriesList, ConfigurationDirectives)
          mv::Ruleset_Lynx, 0, 0},
         {"indented directive", "ms", "file=x.dat\n  RuleSet = LYNX\n",
          "invalid configuration file syntax", 0, 0, 0},
+        {"line of blanks", "ms", "file=x.dat\n  \nruleset=lynx\n",
+         "invalid configuration file syntax", 0, 0, 0},
         {"MS over a Lynx header", "lynx", "file=x.dat\nruleset=ms\n", "", mv::Ruleset_MS, 0, 0},
         {"header's ruleset by default", "lynx", "file=x.dat\n", "", mv::Ruleset_Lynx, 0, 0},
         {"unknown ruleset", "ms", "file=x.dat\nruleset=dos\n",

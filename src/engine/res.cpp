@@ -116,11 +116,12 @@ void readrc(fileinfo* file)
         int length = 255;
         if (!filegetline(file, line, &length, nullptr))
             break;
-        // A line of blanks only is a blank line, skipped like an empty one.
+        // Only an empty line or a comment is skipped: a line of blanks
+        // alone is malformed like any other.
         const char* p = line;
         while (std::isspace(static_cast<unsigned char>(*p)))
             ++p;
-        if (!*p || *p == '#')
+        if (!*line || *p == '#')
             continue;
         if (std::sscanf(line, "[%255[^]]]", key) == 1) {
             lowercase(key);

@@ -42,13 +42,15 @@ void copyname(char* dest, const char* src)
     std::snprintf(dest, NAMELEN + 1, "%s", src);
 }
 
-// A directive line without anything in it but blanks counts as a blank
-// line, as in every other text configuration file of the system.
+// An empty line or a comment. A line of blanks alone begins with white
+// space, so it is no directive and refuses the file.
 bool skippedline(const char* line)
 {
+    if (!*line)
+        return true;
     while (std::isspace(static_cast<unsigned char>(*line)))
         ++line;
-    return !*line || *line == '#';
+    return *line == '#';
 }
 
 // "lastlevel" takes a whole decimal number greater than 0, nothing else.
