@@ -112,6 +112,22 @@ void otherarg(const char* module, const char* arg, const char* usage, const char
     datafile = arg;
 }
 
+void parserunargs(const char* module, int argc, char** argv, const char* usage,
+                  runoptions& options, const char*& datafile,
+                  const std::function<int(const std::string&, const std::function<const char*()>&)>& own)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::function<const char*()> value = [&]() -> const char* {
+            if (i + 1 >= argc)
+                usageerror(module, (arg + ": missing value").c_str(), nullptr);
+            return argv[++i];
+        };
+        if (!runoption(module, arg, value, options) && !own(arg, value))
+            otherarg(module, argv[i], usage, datafile);
+    }
+}
+
 int loadmovescript(const char* module, const char* file, std::vector<scriptmove>& moves)
 {
     const char* errmodule = module;

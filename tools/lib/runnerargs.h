@@ -43,6 +43,13 @@ int runoption(const char* module, const std::string& arg,
 // first other word is the data file (a second one is an error).
 void otherarg(const char* module, const char* arg, const char* usage, const char*& datafile);
 
+// Reads a runner's whole command line: the run options, then the runner's
+// own options through own(arg, value) (0: not one of them), then otherarg.
+// value() reads an option's value, or is a usage error at the end of argv.
+void parserunargs(const char* module, int argc, char** argv, const char* usage,
+                  runoptions& options, const char*& datafile,
+                  const std::function<int(const std::string&, const std::function<const char*()>&)>& own);
+
 // Reads and parses the move script file ("-": standard input); 0 after a
 // one-line report (as module's) naming it.
 int loadmovescript(const char* module, const char* file, std::vector<scriptmove>& moves);

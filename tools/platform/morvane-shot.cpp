@@ -142,15 +142,8 @@ int main(int argc, char** argv)
     bool endscreen = false;
     int figures[4] = {0, 0, 0, 0};
 
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc)
-                usageerror((arg + ": missing value").c_str(), nullptr);
-            return argv[++i];
-        };
-        if (mv::runoption(errmodule, arg, value, options))
-            continue;
+    mv::parserunargs(errmodule, argc, argv, usage, options, datafile,
+                     [&](const std::string& arg, const std::function<const char*()>& value) {
         if (arg == "--tick") {
             tick = numberarg("--tick", value(), -1, mv::MAXRECORDABLETICK);
         } else if (arg == "--end") {
@@ -163,9 +156,10 @@ int main(int argc, char** argv)
         } else if (arg == "--out") {
             outfile = value();
         } else {
-            mv::otherarg(errmodule, argv[i], usage, datafile);
+            return 0;
         }
-    }
+        return 1;
+    });
     if (!datafile)
         usageerror("a data file must be given (--help lists the options)", nullptr);
     if (!outfile)
