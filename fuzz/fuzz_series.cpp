@@ -1,5 +1,5 @@
 // Arbitrary bytes as a level set data file: the header, every record, the
-// Lynx conversion and the unsolvable marks.
+// Lynx conversion and the unsolvable marks (the reader makes them).
 #include "quietstderr.h"
 #include "series.h"
 #include "unslist.h"
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 namespace {
+// The number of levels the set has once read, or 0.
 int loadset(const uint8_t* data, size_t size, int flags)
 {
     mv::gameseries series;
@@ -21,13 +22,12 @@ int loadset(const uint8_t* data, size_t size, int flags)
     series.datafile.filename = const_cast<char*>("fuzz.dat");
     if (!series.datafile.stream)
         return 0;
-    if (mv::readseriesheader(&series)) {
-        mv::readseriesfile(&series);
-        mv::markunsolvablelevels(&series);
-    }
+    int count = 0;
+    if (mv::readseriesheader(&series) && mv::readseriesfile(&series))
+        count = series.count;
     mv::fileclose(&series.datafile, nullptr); // the reader may have closed it already
     mv::freeseriesdata(&series);
-    return 0;
+    return count;
 }
 } // namespace
 
@@ -53,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     quietstderr::muted quiet;
-    loadset(data, size, 0);
-    loadset(data, size, mv::GSF_LYNXFIX);
+    // The Lynx conversion is tried only on a set of its size: for any other
+    // the flag changes nothing, and a second read of a header claiming
+    // thousands of levels would halve the rate for nothing.
+    if (loadset(data, size, 0) == 149)
+        loadset(data, size, mv::GSF_LYNXFIX);
     return 0;
 }

@@ -58,11 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     constexpr int count = sizeof levelspecs / sizeof levelspecs[0];
     mv::levelsetup levels[count] = {};
+    mv::leveltext texts[count] = {};
     for (int i = 0; i < count; ++i) {
         levels[i].number = levelspecs[i].number;
         levels[i].besttime = INT_MAX;
         levels[i].timelimit = levelspecs[i].timelimit;
-        levels[i].password = levelspecs[i].password;
+        std::memcpy(texts[i].password, levelspecs[i].password, 4);
+        levels[i].text = &texts[i];
     }
     mv::gameseries series{};
     series.count = series.allocated = count;

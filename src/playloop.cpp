@@ -256,7 +256,7 @@ static int levelselect(playcontext* context, int ok)
     levelselectview view{};
     view.hasprev = context->current > 0;
     view.hasnext = context->current < context->levelset.count - 1;
-    view.title = level->title;
+    view.title = leveltitle(level);
     view.solved = hassolution(level);
     view.besttime = (level->timelimit ? level->timelimit : 999) - level->besttime / 20;
     showlevelselect(&view);
@@ -344,7 +344,7 @@ int runcurrentlevel(playcontext* context)
     int ok = initgamestate(level, context->levelset.ruleset);
     passwordseen(context, context->current);
     // A level that cannot be played, or is reported unsolvable, opens the next.
-    if (!islastinseries(context, context->current) && (!ok || level->unsolvable))
+    if (!islastinseries(context, context->current) && (!ok || levelunsolvable(level)))
         passwordseen(context, context->current + 1);
     callsoundupdatehook();
 

@@ -176,7 +176,7 @@ void scoresreport(const gameseries* series)
         const levelsetup& level = series->levels[i];
         getscoresforlevel(series, i, &base, &bonus, &total);
         t.add("1+" + std::to_string(level.number));
-        t.add(std::string("1-") + level.title);
+        t.add(std::string("1-") + leveltitle(&level));
         t.add(level.besttime == INT_MAX ? "1+-" : "1+" + std::to_string(secondsleft(level)));
         t.add("1+" + std::to_string(base + bonus));
     }

@@ -178,7 +178,7 @@ TEST(EndDisplay, DecodesPictureTheSameTwice)
         ASSERT_NE(state->setup, nullptr);
         EXPECT_EQ(state->setup->number, 0);
         EXPECT_EQ(state->setup->levelsize, 139);
-        EXPECT_STREQ(state->setup->title, "CONGRATULATIONS!");
+        EXPECT_STREQ(mv::leveltitle(state->setup), "CONGRATULATIONS!");
         EXPECT_EQ(state->chipsneeded, 0);
         EXPECT_EQ(state->runflags, 0);
     }

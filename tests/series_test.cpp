@@ -178,8 +178,8 @@ TEST(SeriesFile, LevelChecks)
         }
         if (c.kept) {
             EXPECT_EQ(s.level(1).number, 2);
-            EXPECT_STREQ(s.level(1).password, c.password.c_str());
-            EXPECT_STREQ(s.level(1).title, c.title.c_str());
+            EXPECT_STREQ(mv::levelpassword(&s.level(1)), c.password.c_str());
+            EXPECT_STREQ(mv::leveltitle(&s.level(1)), c.title.c_str());
             EXPECT_EQ(s.level(1).timelimit, c.timelimit);
             EXPECT_EQ(s.level(1).besttime, INT_MAX);
             EXPECT_EQ(s.level(1).levelhash, mv::levelhash(s.level(1).leveldata, s.level(1).levelsize));
@@ -222,13 +222,14 @@ TEST(SeriesFile, FileEndsBeforeCount)
     loadedset s(dir.write("set.dat", compiled("count 65535\nlevel 1\ntitle \"One\"\nlevel 2\n")));
     EXPECT_EQ(s.result, 1);
     ASSERT_EQ(s.series.count, 65535);
-    EXPECT_STREQ(s.level(0).title, "One");
-    EXPECT_STREQ(s.level(1).title, "");
-    EXPECT_STREQ(s.level(1).password, "AAAC");
+    EXPECT_STREQ(mv::leveltitle(&s.level(0)), "One");
+    EXPECT_STREQ(mv::leveltitle(&s.level(1)), "");
+    EXPECT_STREQ(mv::levelpassword(&s.level(1)), "AAAC");
     EXPECT_EQ(s.level(2).number, 0);
     EXPECT_EQ(s.level(65534).leveldata, nullptr);
-    EXPECT_STREQ(s.level(65534).title, "");
-    EXPECT_STREQ(s.level(65534).password, "");
+    EXPECT_STREQ(mv::leveltitle(&s.level(65534)), "");
+    EXPECT_STREQ(mv::levelpassword(&s.level(65534)), "");
+    EXPECT_FALSE(mv::hassolution(&s.level(65534)));
     EXPECT_EQ(s.err, "");
     testing::internal::CaptureStderr();
     EXPECT_EQ(mv::initgamestate(&s.series.levels[65534], mv::Ruleset_MS), 0);
@@ -329,11 +330,11 @@ TEST(SeriesFile, LynxConversion)
         } letters[] = {{5, 3, 285}, {9, 0, 813}, {9, 1, 814}, {27, 3, 487},
                        {95, 0, 863}, {95, 1, 864}, {95, 2, 865}, {95, 3, 866}};
         for (const auto& l : letters) {
-            char letter = s.level(l.index).password[l.pos];
+            char letter = mv::levelpassword(&s.level(l.index))[l.pos];
             EXPECT_TRUE(letter >= 'A' && letter <= 'Z');
             EXPECT_EQ(s.level(l.index).leveldata[l.offset], converted ? uint8_t(letter ^ 0x99) : 0x11);
         }
-        EXPECT_STREQ(s.level(95).password, converted ? "XYVZ" : "AADS"); // level 96's default password
+        EXPECT_STREQ(mv::levelpassword(&s.level(95)), converted ? "XYVZ" : "AADS"); // level 96's default password
     }
 }
 

@@ -15,13 +15,16 @@ using Bytes = std::vector<uint8_t>;
 using Moves = std::vector<std::pair<int, int>>; // (tick, code)
 
 struct Level {
+    mv::leveltext text{};
     mv::levelsetup setup{};
     Level(int number, const char* password, int besttime)
     {
+        std::snprintf(text.password, sizeof text.password, "%s", password);
         setup.number = number;
         setup.besttime = besttime;
-        setup.password = password;
+        setup.text = &text;
     }
+    Level(const Level&) = delete; // the level points at its own text
     ~Level() { std::free(setup.solutiondata); }
     Bytes record() const
     {

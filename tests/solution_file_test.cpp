@@ -67,6 +67,13 @@ struct SolutionFile {
 };
 
 // A level record: 6 bytes when unsolved, else header plus coded moves.
+// A hand-built level's password, held in a text record that must outlive it.
+void setpassword(mv::levelsetup& level, mv::leveltext& text, const char* password)
+{
+    std::snprintf(text.password, sizeof text.password, "%s", password);
+    level.text = &text;
+}
+
 Bytes levelrecord(int number, const char* password, int time = -1, const Bytes& moves = {0xAD})
 {
     Bytes r;
@@ -113,6 +120,7 @@ class SolutionFiles : public testing::Test {
   protected:
     fs::path dir;
     std::vector<mv::levelsetup> levels;
+    std::vector<mv::leveltext> texts;
     mv::gameseries series{};
     char* oldsavedir = nullptr;
     std::string captured;
@@ -141,10 +149,11 @@ class SolutionFiles : public testing::Test {
                  const char* name = "levels", int ruleset = mv::Ruleset_MS)
     {
         levels.assign(specs.size(), mv::levelsetup{});
+        texts.assign(specs.size(), mv::leveltext{});
         for (size_t i = 0; i < specs.size(); ++i) {
             levels[i].number = specs[i].number;
             levels[i].besttime = INT_MAX;
-            levels[i].password = specs[i].password;
+            setpassword(levels[i], texts[i], specs[i].password);
         }
         series.count = int(levels.size());
         series.allocated = series.count;
@@ -605,11 +614,12 @@ TEST_F(SolutionFiles, ClearSolutionsForgetsEverything)
 TEST(FindLevelInSeries, Matches)
 {
     std::vector<mv::levelsetup> levels(4);
+    std::vector<mv::leveltext> texts(4);
     const std::pair<int, const char*> specs[] = {
         {1, "AAAA"}, {2, "SAME"}, {3, "SAME"}, {3, "CCCC"}};
     for (size_t i = 0; i < levels.size(); ++i) {
         levels[i].number = specs[i].first;
-        levels[i].password = specs[i].second;
+        setpassword(levels[i], texts[i], specs[i].second);
     }
     mv::gameseries series{};
     series.count = 4;
@@ -713,10 +723,11 @@ namespace {
     mv::savedir = mv::getpathbuffer();
     std::strcpy(mv::savedir, dir.c_str());
     std::vector<mv::levelsetup> levels(1);
+    mv::leveltext text{};
     levels[0].number = 1;
     levels[0].besttime = INT_MAX;
     levels[0].levelflags = mv::LF_PASSWORDSEEN;
-    levels[0].password = "AAAA";
+    setpassword(levels[0], text, "AAAA");
     mv::gameseries series{};
     series.count = 1;
     series.levels = levels.data();
@@ -775,10 +786,11 @@ TEST(SaveDirectory, SaveByPathLeavesTheCheckForALaterSet)
         mv::savedir = mv::getpathbuffer();
         std::strcpy(mv::savedir, save.c_str());
         std::vector<mv::levelsetup> levels(1);
+        mv::leveltext text{};
         levels[0].number = 1;
         levels[0].besttime = INT_MAX;
         levels[0].levelflags = mv::LF_PASSWORDSEEN;
-        levels[0].password = "AAAA";
+        setpassword(levels[0], text, "AAAA");
         int results[2];
         for (int i = 0; i < 2; ++i) {
             mv::gameseries series{};

@@ -333,9 +333,11 @@ TEST(SolutionReplay, StoredRunsPlayBackTheSame)
         std::string error;
         ASSERT_TRUE(mv::compilelevelset(source, c.name, data, error)) << error;
         std::vector<uint8_t> record = levelrecords(data).at(0);
+        mv::leveltext text{};
+        std::strcpy(text.password, "ABCD");
         mv::levelsetup level{};
         level.number = 1;
-        level.password = "ABCD";
+        level.text = &text;
         level.besttime = INT_MAX;
         level.levelsize = int(record.size());
         level.leveldata = record.data();

@@ -82,19 +82,19 @@ TEST_F(UnsolvableList, MarksMatchingLevels)
                            "[beta.dat]\n" + key(2) + "\n");
     EXPECT_EQ(err, "");
     EXPECT_EQ(mv::markunsolvablelevels(&alpha), 2);
-    ASSERT_NE(alpha.levels[0].unsolvable, nullptr);
-    EXPECT_STREQ(alpha.levels[0].unsolvable, "needs a key that is not there");
-    ASSERT_NE(alpha.levels[1].unsolvable, nullptr);
-    EXPECT_STREQ(alpha.levels[1].unsolvable, "");
-    EXPECT_EQ(alpha.levels[2].unsolvable, nullptr);
+    ASSERT_NE(mv::levelunsolvable(&alpha.levels[0]), nullptr);
+    EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[0]), "needs a key that is not there");
+    ASSERT_NE(mv::levelunsolvable(&alpha.levels[1]), nullptr);
+    EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[1]), "");
+    EXPECT_EQ(mv::levelunsolvable(&alpha.levels[2]), nullptr);
 
     EXPECT_EQ(mv::markunsolvablelevels(&beta), 1);
-    EXPECT_EQ(beta.levels[0].unsolvable, nullptr);
-    EXPECT_NE(beta.levels[2].unsolvable, nullptr);
+    EXPECT_EQ(mv::levelunsolvable(&beta.levels[0]), nullptr);
+    EXPECT_NE(mv::levelunsolvable(&beta.levels[2]), nullptr);
 
     std::strcpy(beta.name, "gamma.dat");
     EXPECT_EQ(mv::markunsolvablelevels(&beta), 0);
-    EXPECT_EQ(beta.levels[2].unsolvable, nullptr); // marks are cleared first
+    EXPECT_EQ(mv::levelunsolvable(&beta.levels[2]), nullptr); // marks are cleared first
 }
 
 TEST_F(UnsolvableList, ReadSeriesFileMarks)
@@ -105,8 +105,8 @@ TEST_F(UnsolvableList, ReadSeriesFileMarks)
     alpha.datafilename = strdup(res.file("set.dat").c_str());
     std::strcpy(alpha.name, "alpha.dat");
     ASSERT_EQ(mv::readseriesfile(&alpha), 1);
-    ASSERT_NE(alpha.levels[2].unsolvable, nullptr);
-    EXPECT_STREQ(alpha.levels[2].unsolvable, "note");
+    ASSERT_NE(mv::levelunsolvable(&alpha.levels[2]), nullptr);
+    EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[2]), "note");
 }
 
 TEST_F(UnsolvableList, UserListAddsAndWithdraws)
@@ -115,11 +115,42 @@ TEST_F(UnsolvableList, UserListAddsAndWithdraws)
          "[beta.dat]\n" + key(0) + ": stays\n",
          "[alpha.dat]\n1: ok\n" + key(2) + ": user\n");
     EXPECT_EQ(mv::markunsolvablelevels(&alpha), 2);
-    EXPECT_EQ(alpha.levels[0].unsolvable, nullptr);
-    EXPECT_STREQ(alpha.levels[1].unsolvable, "system");
-    EXPECT_STREQ(alpha.levels[2].unsolvable, "user");
+    EXPECT_EQ(mv::levelunsolvable(&alpha.levels[0]), nullptr);
+    EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[1]), "system");
+    EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[2]), "user");
     EXPECT_EQ(mv::markunsolvablelevels(&beta), 1);
-    EXPECT_STREQ(beta.levels[0].unsolvable, "stays");
+    EXPECT_STREQ(mv::levelunsolvable(&beta.levels[0]), "stays");
+}
+
+// Entries in any order of numbers: each marks the first level it matches
+// (a copy of that level further on stays unmarked), and of two entries for
+// one level the later note stands.
+TEST_F(UnsolvableList, EachEntryMarksItsFirstMatchAndTheLastNoteStands)
+{
+    std::string error;
+    std::string path = res.file("copies.dat");
+    ASSERT_TRUE(mv::writelevelset("level 2\nlevel 1\nlevel 2\nlevel 1\n", path, error)) << error;
+    mv::gameseries copies{};
+    copies.count = 1;
+    copies.datafilename = strdup(path.c_str());
+    std::strcpy(copies.name, "copies.dat");
+    ASSERT_EQ(mv::readseriesfile(&copies), 1);
+    ASSERT_EQ(copies.count, 4);
+    auto keyof = [&](int index) {
+        char buf[64];
+        const mv::levelsetup& l = copies.levels[index];
+        std::snprintf(buf, sizeof buf, "%d: %04X%08X", l.number, unsigned(l.levelsize),
+                      unsigned(l.levelhash));
+        return std::string(buf);
+    };
+    ASSERT_EQ(keyof(0), keyof(2));
+    load("[copies.dat]\n" + keyof(1) + ": first\n" + keyof(0) + ": two\n" + keyof(1) + ": last\n");
+    EXPECT_EQ(mv::markunsolvablelevels(&copies), 3);
+    EXPECT_STREQ(mv::levelunsolvable(&copies.levels[0]), "two");
+    EXPECT_STREQ(mv::levelunsolvable(&copies.levels[1]), "last");
+    EXPECT_EQ(mv::levelunsolvable(&copies.levels[2]), nullptr);
+    EXPECT_EQ(mv::levelunsolvable(&copies.levels[3]), nullptr);
+    mv::freeseriesdata(&copies);
 }
 
 TEST_F(UnsolvableList, ListNamedByPathIsReadOnce)
@@ -128,7 +159,7 @@ TEST_F(UnsolvableList, ListNamedByPathIsReadOnce)
     save.write("mine", "[alpha.dat]\n" + key(1) + ": never\n");
     EXPECT_EQ(mv::loadunslistfromfile(path.c_str()), 1);
     EXPECT_EQ(mv::markunsolvablelevels(&alpha), 1);
-    EXPECT_STREQ(alpha.levels[0].unsolvable, "once");
+    EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[0]), "once");
 }
 
 TEST_F(UnsolvableList, MissingFilesAreQuiet)

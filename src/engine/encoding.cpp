@@ -244,6 +244,7 @@ int getenddisplaysetup(gamestate* state)
     // Refilled on every call, so nothing a previous display did lingers.
     static uint8_t data[sizeof enddisplaydata];
     static levelsetup enddisplay;
+    static leveltext endtext;
     std::memcpy(data, enddisplaydata, sizeof data);
     enddisplay = levelsetup{};
     enddisplay.number = 1;
@@ -252,7 +253,8 @@ int getenddisplaysetup(gamestate* state)
     enddisplay.levelflags = 0;
     enddisplay.levelsize = int(sizeof data);
     enddisplay.leveldata = data;
-    enddisplay.title = "CONGRATULATIONS!";
+    endtext = leveltext{"CONGRATULATIONS!"};
+    enddisplay.text = &endtext;
 
     state->setup = &enddisplay;
     int result = expandleveldata(state);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,8 @@ constexpr const char* errmodule = "series";
 namespace mv {
 
 struct leveltexts {
-    std::vector<std::unique_ptr<char[]>> kept;
+    std::deque<leveltext> records; // a deque, so that records never move
+    std::vector<std::unique_ptr<char[]>> titles;
 };
 
 namespace {
@@ -96,17 +98,27 @@ void fixlynx(gameseries* series)
         series->levels[l.index].leveldata[l.offset] = static_cast<uint8_t>(l.letter ^ 0x99);
     for (const auto& p : lynxpatches)
         series->levels[p.index].leveldata[p.offset] = static_cast<uint8_t>(p.value);
-    // Every level patched has a four-letter password (only such are kept).
-    for (const auto& l : lynxletters) {
-        levelsetup& level = series->levels[l.index];
-        char password[5];
-        std::memcpy(password, level.password, 5);
-        password[l.charpos] = l.letter;
-        level.password = keepleveltext(series, password, 4);
-    }
+    // Every level patched has a four-letter password (only such are kept),
+    // so it has its text record.
+    for (const auto& l : lynxletters)
+        series->levels[l.index].text->password[l.charpos] = l.letter;
 }
 
 // --- One level record ----------------------------------------------------
+
+// A copy of the first length bytes of title (cut at a zero byte), owned by
+// the set; noleveltext when it is empty.
+const char* keeptitle(gameseries* series, const char* title, size_t length)
+{
+    length = strnlen(title, length);
+    if (!length)
+        return noleveltext;
+    auto copy = std::make_unique<char[]>(length + 1);
+    std::memcpy(copy.get(), title, length);
+    copy[length] = '\0';
+    series->texts->titles.push_back(std::move(copy));
+    return series->texts->titles.back().get();
+}
 
 // Reads what the menus need from a record and decides whether it is kept:
 // only a record with a four-character password is.
@@ -158,8 +170,9 @@ bool checklevel(gameseries* series, levelsetup* level)
     }
     if (std::strlen(password) != 4)
         return false;
-    level->title = keepleveltext(series, title, static_cast<size_t>(titlesize));
-    level->password = keepleveltext(series, password, 4);
+    leveltext* text = leveltextof(series, level);
+    std::memcpy(text->password, password, 5);
+    text->title = keeptitle(series, title, static_cast<size_t>(titlesize));
     level->levelhash = levelhash(data, static_cast<unsigned long>(size));
     return true;
 }
@@ -172,18 +185,14 @@ void clearlevel(levelsetup* level)
 
 } // namespace
 
-const char* keepleveltext(gameseries* series, const char* text, size_t length)
+leveltext* leveltextof(gameseries* series, levelsetup* level)
 {
-    length = strnlen(text, length);
-    if (!length)
-        return noleveltext;
-    if (!series->texts)
-        series->texts = new leveltexts;
-    auto copy = std::make_unique<char[]>(length + 1);
-    std::memcpy(copy.get(), text, length);
-    copy[length] = '\0';
-    series->texts->kept.push_back(std::move(copy));
-    return series->texts->kept.back().get();
+    if (!level->text) {
+        if (!series->texts)
+            series->texts = new leveltexts;
+        level->text = &series->texts->records.emplace_back();
+    }
+    return level->text;
 }
 
 uint32_t levelhash(const void* data, unsigned long size)
@@ -315,6 +324,19 @@ int readseriesfile(gameseries* series)
 
 void freeseriesdata(gameseries* series)
 {
+    // The slots go with their array, so they are not cleared one by one: a
+    // damaged header can claim 65,535 of them.
+    for (int i = 0; i < series->allocated; ++i) {
+        levelsetup& level = series->levels[i];
+        if (level.leveldata)
+            std::free(level.leveldata);
+        if (level.solutiondata)
+            std::free(level.solutiondata);
+    }
+    std::free(series->levels);
+    series->levels = nullptr;
+    series->count = 0;
+    series->allocated = 0;
     clearsolutions(series);
     fileclose(&series->datafile, nullptr);
     clearfileinfo(&series->datafile);
@@ -322,16 +344,8 @@ void freeseriesdata(gameseries* series)
     series->datafilename = nullptr;
     std::free(series->usersolutionname);
     series->usersolutionname = nullptr;
-    // The array goes below, so its slots need no clearing.
-    for (int i = 0; i < series->allocated; ++i)
-        if (uint8_t* data = series->levels[i].leveldata)
-            std::free(data);
-    std::free(series->levels);
-    series->levels = nullptr;
     delete series->texts;
     series->texts = nullptr;
-    series->count = 0;
-    series->allocated = 0;
     series->ruleset = 0;
     series->seriesflags = 0;
     series->headerword = 0;

@@ -4,13 +4,14 @@
 
 #include "fileio.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
 namespace mv {
 
-// What a level without a title or password points at: the two texts are
-// never null.
+// What a level without a title or password shows: the two texts are never
+// null.
 inline constexpr char noleveltext[] = "";
 
 // levelsetup.levelflags
@@ -29,25 +30,45 @@ enum {
     GSF_LYNXFIX = 0x10,
 };
 
+// A level's title, password and unsolvable note: held outside the slot, so
+// that a set whose header claims far more levels than its file holds costs
+// little per empty slot.
+struct leveltext {
+    const char* title = noleveltext;
+    char password[5] = "";            // 4 characters for a loaded level
+    const char* unsolvable = nullptr; // note from the unsolvable list, or null
+};
+
 struct levelsetup {
     int number;
     int timelimit;    // seconds, 0 = none
-    int besttime;     // ticks of the stored solution, INT_MAX for none
+    int besttime = INT_MAX; // ticks of the stored solution, INT_MAX for none
     int levelflags;
     int levelsize;    // bytes of leveldata
     int solutionsize; // bytes of solutiondata
+    uint32_t levelhash;
     uint8_t* leveldata;
     uint8_t* solutiondata;
-    uint32_t levelhash;
-    const char* unsolvable; // note from the unsolvable list, or null
-    // Held outside the slot, so that a set whose header claims far more
-    // levels than its file holds costs little per empty slot. A loaded set
-    // owns them (keepleveltext); any other text must outlive the level.
-    const char* title = noleveltext;
-    const char* password = noleveltext; // 4 characters for a loaded level
+    // Null for no title, no password and no unsolvable note. A loaded set
+    // owns its levels' records (leveltextof); any other must outlive the level.
+    leveltext* text = nullptr;
 };
 
-struct leveltexts; // the titles and passwords a set owns
+// The three texts of a level; never null but for the note.
+inline const char* leveltitle(const levelsetup* level)
+{
+    return level->text ? level->text->title : noleveltext;
+}
+inline const char* levelpassword(const levelsetup* level)
+{
+    return level->text ? level->text->password : noleveltext;
+}
+inline const char* levelunsolvable(const levelsetup* level)
+{
+    return level->text ? level->text->unsolvable : nullptr;
+}
+
+struct leveltexts; // the text records and titles a set owns
 
 struct gameseries {
     int count;
@@ -77,9 +98,9 @@ int readseriesheader(gameseries* series);
 int readseriesfile(gameseries* series);
 // Releases a loaded set and returns the record to its cleared state.
 void freeseriesdata(gameseries* series);
-// A copy of the first length bytes of text (cut at a zero byte), owned by
-// the set until freeseriesdata; noleveltext when it is empty.
-const char* keepleveltext(gameseries* series, const char* text, size_t length);
+// The level's text record, made (and owned by the set until freeseriesdata)
+// when it has none.
+leveltext* leveltextof(gameseries* series, levelsetup* level);
 
 // CRC-32/BZIP2 of a level record.
 uint32_t levelhash(const void* data, unsigned long size);

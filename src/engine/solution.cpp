@@ -296,7 +296,7 @@ int writelevel(mv::fileinfo* file, const mv::levelsetup* level)
     if (!(level->levelflags & mv::LF_PASSWORDSEEN))
         return 1;
     char password[4] = {};
-    std::memcpy(password, level->password, strnlen(level->password, 4));
+    std::memcpy(password, levelpassword(level), strnlen(levelpassword(level), 4));
     return mv::filewriteint32(file, PASSWORDONLYSIZE, "write error") &&
            mv::filewriteint16(file, uint16_t(level->number), "write error") &&
            mv::filewrite(file, password, 4, "write error");
@@ -491,7 +491,7 @@ int findlevelinseries(const gameseries* series, int number, const char* password
         const levelsetup& level = series->levels[i];
         if (number && level.number != number)
             continue;
-        if (withpassword && std::strcmp(level.password, password) != 0)
+        if (withpassword && std::strcmp(levelpassword(&level), password) != 0)
             continue;
         if (found >= 0)
             return -1; // more than one match is no match

@@ -120,7 +120,7 @@ int contractsolution(const expandedsolution* info, levelsetup* level)
     put16(data, uint32_t(level->number));
     // A password shorter than four characters is padded with zero bytes.
     std::memset(data + 2, 0, 4);
-    std::memcpy(data + 2, level->password, strnlen(level->password, 4));
+    std::memcpy(data + 2, levelpassword(level), strnlen(levelpassword(level), 4));
     data[6] = info->flags;
     // A slide direction that is not one of the eight codes as north, and the
     // stepping phase keeps its low three bits: the record has room for no more.

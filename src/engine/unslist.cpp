@@ -4,6 +4,7 @@
 #include "settings.h"
 #include "err.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -138,7 +139,8 @@ int loadunslistfromfile(const char* name)
 int markunsolvablelevels(gameseries* series)
 {
     for (int i = 0; i < series->count; ++i)
-        series->levels[i].unsolvable = nullptr;
+        if (leveltext* text = series->levels[i].text)
+            text->unsolvable = nullptr;
     size_t setname = 0;
     bool found = false;
     for (size_t at : setnames)
@@ -148,16 +150,36 @@ int markunsolvablelevels(gameseries* series)
         }
     if (!found)
         return 0;
+    // This set's entries by level number, each number's in list order.
+    std::vector<const unsentry*> wanted;
+    for (const auto& e : entries)
+        if (e.setname == setname)
+            wanted.push_back(&e);
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const unsentry* a, const unsentry* b) { return a->number < b->number; });
+    // Each entry marks the first level it matches, and a later entry's note
+    // replaces an earlier one's. One pass over the levels in order, trying only
+    // the entries of each level's number, gives the same marks without a pass
+    // per entry (a damaged header can claim 65,535 levels).
+    if (wanted.empty())
+        return 0;
+    const int lowest = wanted.front()->number, highest = wanted.back()->number;
+    std::vector<bool> used(wanted.size());
     int marked = 0;
-    for (const auto& e : entries) {
-        if (e.setname != setname)
+    for (int i = 0; i < series->count; ++i) {
+        levelsetup& level = series->levels[i];
+        if (level.number < lowest || level.number > highest)
             continue;
-        for (int i = 0; i < series->count; ++i) {
-            levelsetup& level = series->levels[i];
-            if (level.number == e.number && level.levelsize == e.size && level.levelhash == e.hash) {
-                level.unsolvable = &pool[e.note];
+        auto first = std::lower_bound(
+            wanted.begin(), wanted.end(), level.number,
+            [](const unsentry* e, int number) { return e->number < number; });
+        for (auto at = first; at != wanted.end() && (*at)->number == level.number; ++at) {
+            const unsentry& e = **at;
+            size_t k = size_t(at - wanted.begin());
+            if (!used[k] && level.levelsize == e.size && level.levelhash == e.hash) {
+                leveltextof(series, &level)->unsolvable = &pool[e.note];
+                used[k] = true;
                 ++marked;
-                break;
             }
         }
     }

@@ -456,7 +456,7 @@ int displaygame(const gamestate* state, int timeleft, int besttime, int showhint
     drawnumber(70, timeleft, timeleft >= 0 && timeleft != INT_MAX);
     drawnumber(116, state->chipsneeded, state->chipsneeded >= 0);
 
-    const char* note = state->setup ? state->setup->unsolvable : nullptr;
+    const char* note = state->setup ? levelunsolvable(state->setup) : nullptr;
     if (state->runflags & SF_UNPLAYABLE) {
         drawnotice("Sorry, this level cannot be played with the Lynx ruleset.");
     } else if (state->currenttime < 0 && note) {

@@ -260,7 +260,7 @@ TEST_F(GameView, NoticesOverTheMapInOrderOfPrecedence)
         h.view(4, 4);
         h.state->runflags = r.flags;
         h.state->currenttime = r.time;
-        h.setup.unsolvable = r.note;
+        h.text.unsolvable = r.note;
         std::snprintf(h.state->hintmessage, sizeof h.state->hintmessage, "Push it.");
         h.draw(INT_MAX, r.showhint);
         if (r.noticeglyph) {

@@ -143,12 +143,14 @@ struct displayfixture : ::testing::Test {
 struct handstate {
     std::unique_ptr<mv::gamestate> state = std::make_unique<mv::gamestate>();
     mv::levelsetup setup{};
+    mv::leveltext text{};
     std::vector<mv::creature> creatures;
 
     handstate()
     {
         std::memset(state.get(), 0, sizeof *state);
         setup.number = 1;
+        setup.text = &text;
         setup.besttime = INT_MAX;
         state->setup = &setup;
         state->ruleset = mv::Ruleset_Lynx;
