@@ -135,17 +135,6 @@ creature* lookupblock(int pos)
     return cr;
 }
 
-int floorat(int pos)
-{
-    const mapsquare* sq = cellat(pos);
-    auto hides = [](int id) { return (id >= Key_Red && id <= Boots_Water) || iscreature(id); };
-    if (!hides(sq->top.id))
-        return sq->top.id;
-    if (!hides(sq->bottom.id))
-        return sq->bottom.id;
-    return Empty;
-}
-
 layertile poptile(int pos)
 {
     mapsquare* sq = cellat(pos);
@@ -439,9 +428,9 @@ static int movemonsters()
         creature* cr = creatures[i];
         if (cr->hidden || (cr->state & CS_CLONING) || cr->id == Lumo)
             continue;
-        choosemove(cr);
+        bool legal = choosemove(cr);
         if (cr->nextdir != NIL)
-            advancecreature(cr, cr->nextdir);
+            advancecreature(cr, cr->nextdir, legal);
     }
     return checkforending();
 }

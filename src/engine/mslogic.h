@@ -94,6 +94,19 @@ inline bool isherotile(int id)
     return iscreature(id) && (creatureid(id) == Lumo || creatureid(id) == Lumo_Swimming);
 }
 
+// The floor of a cell: its top tile unless an object or a creature hides it,
+// else the bottom one on the same terms, else Empty.
+inline int floorat(int pos)
+{
+    const mapsquare* sq = cellat(pos);
+    auto hides = [](int id) { return (id >= Key_Red && id <= Boots_Water) || iscreature(id); };
+    if (!hides(sq->top.id))
+        return sq->top.id;
+    if (!hides(sq->bottom.id))
+        return sq->bottom.id;
+    return Empty;
+}
+
 // Records, lists and map helpers (mslogic.cpp).
 creature* allocatecreature();
 void resetcreaturepool();
@@ -111,7 +124,6 @@ void updatesliplist();
 void setslipdir(creature* cr, int dir, bool atfront);
 void resetsliplist();
 void freesliplist();
-int floorat(int pos);
 layertile poptile(int pos);
 void pushtile(int pos);
 bool istrapbuttondown(int pos);
@@ -122,7 +134,9 @@ void dumpstate(std::FILE* out);
 
 // Move legality and movement (msmove.cpp).
 int canmakemove(creature* cr, int dir, int flags);
-int advancecreature(creature* cr, int dir);
+// legal: canmakemove(cr, dir, 0) was just true for a monster, with nothing
+// changed since, so the step need not be tested again.
+int advancecreature(creature* cr, int dir, bool legal = false);
 void startfloormovement(creature* cr, int floor);
 int teleportcreature(creature* cr, int pos);
 int icewallturn(int floor, int dir);
@@ -131,7 +145,7 @@ void togglewalls();
 void springtrap(int buttonpos);
 void activatecloner(int buttonpos);
 
-// Move choice (mschoose.cpp).
-void choosemove(creature* cr);
+// Move choice (mschoose.cpp); true when a monster's choice was found legal.
+bool choosemove(creature* cr);
 
 } // namespace mv::ms

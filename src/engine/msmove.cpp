@@ -87,7 +87,40 @@ const movelaw& lawof(int id)
     return id < 0x40 ? movelaws[id] : none;
 }
 
-bool issingledir(int dir) { return dir == NORTH || dir == WEST || dir == SOUTH || dir == EAST; }
+// The cell one step from pos along dir; -1 past the map's edge, or for a
+// dir that is not one of the four, which steps nowhere.
+int stepfrom(int pos, int dir)
+{
+    if (unsigned(pos) < unsigned(MAPSIZE)) {
+        switch (dir) {
+        case NORTH:
+            return pos >= CXGRID ? pos - CXGRID : -1;
+        case WEST:
+            return pos % CXGRID ? pos - 1 : -1;
+        case SOUTH:
+            return pos < MAPSIZE - CXGRID ? pos + CXGRID : -1;
+        case EAST:
+            return pos % CXGRID != CXGRID - 1 ? pos + 1 : -1;
+        default:
+            return -1;
+        }
+    }
+    // A record off the map: the same sum on its signed coordinates.
+    if (dir != NORTH && dir != WEST && dir != SOUTH && dir != EAST)
+        return -1;
+    int x = pos % CXGRID, y = pos / CXGRID;
+    if (dir == NORTH)
+        --y;
+    else if (dir == SOUTH)
+        ++y;
+    else if (dir == WEST)
+        --x;
+    else
+        ++x;
+    if (x < 0 || x >= CXGRID || y < 0 || y >= CYGRID)
+        return -1;
+    return y * CXGRID + x;
+}
 
 void clearpendingbuttons()
 {
@@ -108,22 +141,9 @@ int canmakemove(creature* cr, int dir, int flags)
 {
     SANITYCHECK(cr);
     SANITYCHECK(dir != NIL);
-    // Only the four directions step anywhere; other sets stay put.
-    if (!issingledir(dir))
+    int pos = stepfrom(cr->pos, dir);
+    if (pos < 0)
         return 0;
-
-    int x = cr->pos % CXGRID, y = cr->pos / CXGRID;
-    if (dir == NORTH)
-        --y;
-    else if (dir == SOUTH)
-        ++y;
-    else if (dir == WEST)
-        --x;
-    else
-        ++x;
-    if (x < 0 || x >= CXGRID || y < 0 || y >= CYGRID)
-        return 0;
-    int pos = y * CXGRID + x;
 
     if (!(flags & CAN_IGNOREFLOOR)) {
         switch (cellat(cr->pos)->bottom.id) {
@@ -157,7 +177,8 @@ int canmakemove(creature* cr, int dir, int flags)
     mapsquare* sq = cellat(pos);
     int f = floorat(pos);
     if (isanimation(f)) {
-        WARN("What the hell is going on here? animation %02X at (%d %d)", f, x, y);
+        WARN("What the hell is going on here? animation %02X at (%d %d)", f, pos % CXGRID,
+             pos / CXGRID);
         return 0;
     }
 
@@ -476,7 +497,7 @@ void runpendingbuttons()
 
 } // namespace
 
-int advancecreature(creature* cr, int dir)
+int advancecreature(creature* cr, int dir, bool legal)
 {
     if (dir == NIL)
         return 1;
@@ -487,7 +508,7 @@ int advancecreature(creature* cr, int dir)
         pv.idlecount = 0;
 
     int u = cellat(cr->pos)->bottom.id;
-    if (!canmakemove(cr, dir, 0)) {
+    if (!legal && !canmakemove(cr, dir, 0)) {
         if (!ishero && (u == BearTrap || u == CloneMachine || (cr->state & CS_SLIPPING)))
             return 0;
         cr->dir = uint8_t(dir);
