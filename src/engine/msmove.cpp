@@ -133,7 +133,43 @@ void clearpendingbuttons()
     buttonspending = false;
 }
 
-int pushblock(creature* cr, int pos, int dir, int flags);
+// Kept out of line, so that the monsters' path through canmakemove() saves
+// no registers for it.
+[[gnu::noinline]] int pushblock(creature* cr, int pos, int dir, int flags);
+
+// The hero's part of canmakemove(), f being the floor at pos.
+[[gnu::noinline]] int canheroenter(creature* cr, int pos, int dir, int flags, int f)
+{
+    mapsquare* sq = cellat(pos);
+    if (!(lawof(f).hero & dir))
+        return 0;
+    // A count read as 32768 or more is negative here; such a level
+    // needs more chips than it can hold, so its socket stays shut.
+    if (f == Socket && state->chipsneeded != 0)
+        return 0;
+    if (isdoor(f) && !possession(f))
+        return 0;
+    int t = sq->top.id;
+    if (iscreature(t) &&
+        (creatureid(t) == Lumo || creatureid(t) == Lumo_Swimming || creatureid(t) == Block))
+        return 0;
+    if (f == AppearingWall || f == BlueWall_Real) {
+        if (!(flags & CAN_KEEPWALLS)) {
+            layertile& layer = (t == f) ? sq->top : sq->bottom;
+            layer.id = Wall;
+        }
+        return 0;
+    }
+    if (f == Block_Static)
+        return pushblock(cr, pos, dir, flags);
+    return sq->bottom.id != CloneMachine;
+}
+
+[[gnu::noinline]] void warnanimation(int f, int pos)
+{
+    WARN("What the hell is going on here? animation %02X at (%d %d)", f, pos % CXGRID,
+         pos / CXGRID);
+}
 
 } // namespace
 
@@ -174,39 +210,15 @@ int canmakemove(creature* cr, int dir, int flags)
         }
     }
 
-    mapsquare* sq = cellat(pos);
     int f = floorat(pos);
     if (isanimation(f)) {
-        WARN("What the hell is going on here? animation %02X at (%d %d)", f, pos % CXGRID,
-             pos / CXGRID);
+        warnanimation(f, pos);
         return 0;
     }
+    if (cr->id == Lumo)
+        return canheroenter(cr, pos, dir, flags, f);
 
-    if (cr->id == Lumo) {
-        if (!(lawof(f).hero & dir))
-            return 0;
-        // A count read as 32768 or more is negative here; such a level
-        // needs more chips than it can hold, so its socket stays shut.
-        if (f == Socket && state->chipsneeded != 0)
-            return 0;
-        if (isdoor(f) && !possession(f))
-            return 0;
-        int t = sq->top.id;
-        if (iscreature(t) &&
-            (creatureid(t) == Lumo || creatureid(t) == Lumo_Swimming || creatureid(t) == Block))
-            return 0;
-        if (f == AppearingWall || f == BlueWall_Real) {
-            if (!(flags & CAN_KEEPWALLS)) {
-                layertile& layer = (t == f) ? sq->top : sq->bottom;
-                layer.id = Wall;
-            }
-            return 0;
-        }
-        if (f == Block_Static)
-            return pushblock(cr, pos, dir, flags);
-        return sq->bottom.id != CloneMachine;
-    }
-
+    const mapsquare* sq = cellat(pos);
     if (cr->id == Block) {
         int t = sq->top.id;
         if (iscreature(t))
