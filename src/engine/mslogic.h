@@ -75,6 +75,10 @@ extern int laststepping;
 extern int mark;
 // Set when some tile may hold TS_BUTTONPENDING, so the map is scanned only then.
 extern bool buttonspending;
+// Set when some listed creature may be CS_TURNING or CS_CLONING, so that the
+// passes clearing those bits walk the list only then.
+extern bool someturning;
+extern bool somecloning;
 
 inline msprivate& priv() { return *reinterpret_cast<msprivate*>(state->rulesetdata); }
 inline mapsquare* cellat(int pos) { return &state->map[pos]; }

@@ -370,6 +370,7 @@ void turntanks(const creature* mover)
         cr->dir = uint8_t(back(cr->dir));
         if (!(cr->state & CS_TURNING))
             cr->state |= CS_TURNING | CS_HASMOVED;
+        someturning = true;
         if (cr == mover)
             continue;
         layertile& top = cellat(cr->pos)->top;
@@ -460,6 +461,7 @@ void activatecloner(int buttonpos)
     else
         addtocreaturelist(cr);
     cr->state |= CS_CLONING;
+    somecloning = true;
     if (sq->bottom.id == CloneMachine)
         sq->bottom.state |= TS_CLONEWAITING;
 }
