@@ -105,7 +105,8 @@ int stepfrom(int pos, int dir)
             return -1;
         }
     }
-    // A record off the map: the same sum on its signed coordinates.
+    // A broken record off the map: step on the coordinates that division
+    // gives it, signs and all.
     if (dir != NORTH && dir != WEST && dir != SOUTH && dir != EAST)
         return -1;
     int x = pos % CXGRID, y = pos / CXGRID;
