@@ -311,3 +311,30 @@ TEST(MsCommands, CheatsMarkTheRunAndTheMarkCommandWarns)
 }
 
 } // namespace
+
+namespace {
+
+// A tank turned by a blue button is drawn a quarter turn on until the next
+// 4-tick period starts; then it shows its real direction, even while ice
+// carries it and it chooses no move of its own.
+TEST(MsTanks, TurnedSlidingTankShowsItsDirectionFromThePeriodOn)
+{
+    startedlevel s("legend b BlueButton\nlegend t Tank_East\nmap\n@b\nt=========\nend\n");
+    mv::gamestate* st = mv::getgamestate();
+    ASSERT_EQ(mv::ms::creaturecount, 2);
+    mv::creature* tank = mv::ms::creatures[1];
+    // Tick 4 the tank steps onto the ice and the hero onto the button; by
+    // tick 6 the ice has given the tank back its eastward direction.
+    EXPECT_EQ(playto(6, {{4, mv::EAST}}), 0);
+    EXPECT_TRUE(tank->state & mv::ms::CS_SLIPPING);
+    EXPECT_TRUE(tank->state & mv::ms::CS_TURNING);
+    EXPECT_EQ(tank->dir, mv::EAST);
+    EXPECT_EQ(st->map[tank->pos].top.id, mv::Tank + mv::diridx(mv::SOUTH));
+    EXPECT_EQ(mv::doturnat(mv::CMD_NONE, 7), 0);
+    EXPECT_EQ(mv::doturnat(mv::CMD_NONE, 8), 0);
+    EXPECT_TRUE(tank->state & mv::ms::CS_SLIPPING);
+    EXPECT_FALSE(tank->state & (mv::ms::CS_TURNING | mv::ms::CS_HASMOVED));
+    EXPECT_EQ(st->map[tank->pos].top.id, mv::Tank + mv::diridx(mv::EAST));
+}
+
+} // namespace

@@ -103,27 +103,28 @@ void choosehero(creature* cr)
     std::abort(); // not reached: the check above always fails
 }
 
-void choosemonster(creature* cr)
+// True when the move chosen was just found legal.
+bool choosemonster(creature* cr)
 {
     msprivate& pv = priv();
     cr->nextdir = NIL;
     if (cr->state & CS_SLIPPING)
-        return;
+        return false;
     int t = state->currenttime;
     if (cr->hidden || cr->id == Block || (t & 2))
-        return;
+        return false;
     if ((cr->id == Blob || cr->id == Teeth) && ((t + state->stepping) & 4))
-        return;
+        return false;
     if (cr->state & CS_TURNING) {
         cr->state &= ~(CS_TURNING | CS_HASMOVED);
         updatecreature(cr);
     }
     if (cr->state & CS_HASMOVED) {
         pv.lastmonsterdir = NIL;
-        return;
+        return false;
     }
     if (cr->state & CS_FLOORMOVING)
-        return;
+        return false;
 
     int d = cr->dir;
     int f = floorat(cr->pos);
@@ -143,7 +144,7 @@ void choosemonster(creature* cr)
         case Paramecium:
             // Follows whatever the monster before it last tried, untested.
             cr->nextdir = pv.lastmonsterdir;
-            return;
+            return false;
         default:
             unknownkind(cr);
         }
@@ -225,21 +226,23 @@ void choosemonster(creature* cr)
         cr->nextdir = uint8_t(choice);
         pv.lastmonsterdir = uint8_t(choice);
         if (canmakemove(cr, choice, 0))
-            return;
+            return true;
     }
     cr->nextdir = uint8_t(d);
     if (cr->id == Tank && !(confined && !(cr->state & CS_RELEASED)))
         cr->state |= CS_HASMOVED;
+    return false;
 }
 
 } // namespace
 
-void choosemove(creature* cr)
+bool choosemove(creature* cr)
 {
-    if (cr->id == Lumo)
+    if (cr->id == Lumo) {
         choosehero(cr);
-    else
-        choosemonster(cr);
+        return false;
+    }
+    return choosemonster(cr);
 }
 
 } // namespace mv::ms

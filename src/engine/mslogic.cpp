@@ -22,6 +22,8 @@ int blocksallocated = 0;
 int laststepping = 0;
 int mark = 0;
 bool buttonspending = false;
+bool someturning = false;
+bool somecloning = false;
 
 static creature dummycrlist[1];
 static logicinterface logic;
@@ -133,17 +135,6 @@ creature* lookupblock(int pos)
     }
     addtoblocklist(cr);
     return cr;
-}
-
-int floorat(int pos)
-{
-    const mapsquare* sq = cellat(pos);
-    auto hides = [](int id) { return (id >= Key_Red && id <= Boots_Water) || iscreature(id); };
-    if (!hides(sq->top.id))
-        return sq->top.id;
-    if (!hides(sq->bottom.id))
-        return sq->bottom.id;
-    return Empty;
 }
 
 layertile poptile(int pos)
@@ -344,7 +335,7 @@ static int initgame(logicinterface* lg)
     pv.viewshiftx = pv.viewshifty = 0;
     pv.mousegoal = -1;
     state->stepping = int8_t(laststepping);
-    buttonspending = false;
+    buttonspending = someturning = somecloning = false;
 
     preparedisplay();
     return 1;
@@ -418,13 +409,14 @@ static bool applycheat()
 // idle hero turns to face the player.
 static void periodstep()
 {
-    for (int i = 1; i < creaturecount; ++i) {
+    for (int i = 1; someturning && i < creaturecount; ++i) {
         creature* cr = creatures[i];
         if (cr->state & CS_TURNING) {
             cr->state &= ~(CS_TURNING | CS_HASMOVED);
             updatecreature(cr);
         }
     }
+    someturning = false;
     if (++priv().idlecount > 3) {
         priv().idlecount = 3;
         hero()->dir = SOUTH;
@@ -439,9 +431,9 @@ static int movemonsters()
         creature* cr = creatures[i];
         if (cr->hidden || (cr->state & CS_CLONING) || cr->id == Lumo)
             continue;
-        choosemove(cr);
+        bool legal = choosemove(cr);
         if (cr->nextdir != NIL)
-            advancecreature(cr, cr->nextdir);
+            advancecreature(cr, cr->nextdir, legal);
     }
     return checkforending();
 }
@@ -542,8 +534,9 @@ static int advancegame(logicinterface* lg)
     }
 
     updatesliplist();
-    for (int i = 0; i < creaturecount; ++i)
+    for (int i = 0; somecloning && i < creaturecount; ++i)
         creatures[i]->state &= ~CS_CLONING;
+    somecloning = false;
     return finish(0);
 }
 

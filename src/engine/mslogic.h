@@ -75,6 +75,10 @@ extern int laststepping;
 extern int mark;
 // Set when some tile may hold TS_BUTTONPENDING, so the map is scanned only then.
 extern bool buttonspending;
+// Set when some listed creature may be CS_TURNING or CS_CLONING, so that the
+// passes clearing those bits walk the list only then.
+extern bool someturning;
+extern bool somecloning;
 
 inline msprivate& priv() { return *reinterpret_cast<msprivate*>(state->rulesetdata); }
 inline mapsquare* cellat(int pos) { return &state->map[pos]; }
@@ -94,6 +98,19 @@ inline bool isherotile(int id)
     return iscreature(id) && (creatureid(id) == Lumo || creatureid(id) == Lumo_Swimming);
 }
 
+// The floor of a cell: its top tile unless an object or a creature hides it,
+// else the bottom one on the same terms, else Empty.
+inline int floorat(int pos)
+{
+    const mapsquare* sq = cellat(pos);
+    auto hides = [](int id) { return (id >= Key_Red && id <= Boots_Water) || iscreature(id); };
+    if (!hides(sq->top.id))
+        return sq->top.id;
+    if (!hides(sq->bottom.id))
+        return sq->bottom.id;
+    return Empty;
+}
+
 // Records, lists and map helpers (mslogic.cpp).
 creature* allocatecreature();
 void resetcreaturepool();
@@ -111,7 +128,6 @@ void updatesliplist();
 void setslipdir(creature* cr, int dir, bool atfront);
 void resetsliplist();
 void freesliplist();
-int floorat(int pos);
 layertile poptile(int pos);
 void pushtile(int pos);
 bool istrapbuttondown(int pos);
@@ -122,7 +138,9 @@ void dumpstate(std::FILE* out);
 
 // Move legality and movement (msmove.cpp).
 int canmakemove(creature* cr, int dir, int flags);
-int advancecreature(creature* cr, int dir);
+// legal: canmakemove(cr, dir, 0) was just true for a monster, with nothing
+// changed since, so the step need not be tested again.
+int advancecreature(creature* cr, int dir, bool legal = false);
 void startfloormovement(creature* cr, int floor);
 int teleportcreature(creature* cr, int pos);
 int icewallturn(int floor, int dir);
@@ -131,7 +149,7 @@ void togglewalls();
 void springtrap(int buttonpos);
 void activatecloner(int buttonpos);
 
-// Move choice (mschoose.cpp).
-void choosemove(creature* cr);
+// Move choice (mschoose.cpp); true when a monster's choice was found legal.
+bool choosemove(creature* cr);
 
 } // namespace mv::ms

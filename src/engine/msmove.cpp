@@ -87,7 +87,41 @@ const movelaw& lawof(int id)
     return id < 0x40 ? movelaws[id] : none;
 }
 
-bool issingledir(int dir) { return dir == NORTH || dir == WEST || dir == SOUTH || dir == EAST; }
+// The cell one step from pos along dir; -1 past the map's edge, or for a
+// dir that is not one of the four, which steps nowhere.
+int stepfrom(int pos, int dir)
+{
+    if (unsigned(pos) < unsigned(MAPSIZE)) {
+        switch (dir) {
+        case NORTH:
+            return pos >= CXGRID ? pos - CXGRID : -1;
+        case WEST:
+            return pos % CXGRID ? pos - 1 : -1;
+        case SOUTH:
+            return pos < MAPSIZE - CXGRID ? pos + CXGRID : -1;
+        case EAST:
+            return pos % CXGRID != CXGRID - 1 ? pos + 1 : -1;
+        default:
+            return -1;
+        }
+    }
+    // A broken record off the map: step on the coordinates that division
+    // gives it, signs and all.
+    if (dir != NORTH && dir != WEST && dir != SOUTH && dir != EAST)
+        return -1;
+    int x = pos % CXGRID, y = pos / CXGRID;
+    if (dir == NORTH)
+        --y;
+    else if (dir == SOUTH)
+        ++y;
+    else if (dir == WEST)
+        --x;
+    else
+        ++x;
+    if (x < 0 || x >= CXGRID || y < 0 || y >= CYGRID)
+        return -1;
+    return y * CXGRID + x;
+}
 
 void clearpendingbuttons()
 {
@@ -100,7 +134,43 @@ void clearpendingbuttons()
     buttonspending = false;
 }
 
-int pushblock(creature* cr, int pos, int dir, int flags);
+// Kept out of line, so that the monsters' path through canmakemove() saves
+// no registers for it.
+[[gnu::noinline]] int pushblock(creature* cr, int pos, int dir, int flags);
+
+// The hero's part of canmakemove(), f being the floor at pos.
+[[gnu::noinline]] int canheroenter(creature* cr, int pos, int dir, int flags, int f)
+{
+    mapsquare* sq = cellat(pos);
+    if (!(lawof(f).hero & dir))
+        return 0;
+    // A count read as 32768 or more is negative here; such a level
+    // needs more chips than it can hold, so its socket stays shut.
+    if (f == Socket && state->chipsneeded != 0)
+        return 0;
+    if (isdoor(f) && !possession(f))
+        return 0;
+    int t = sq->top.id;
+    if (iscreature(t) &&
+        (creatureid(t) == Lumo || creatureid(t) == Lumo_Swimming || creatureid(t) == Block))
+        return 0;
+    if (f == AppearingWall || f == BlueWall_Real) {
+        if (!(flags & CAN_KEEPWALLS)) {
+            layertile& layer = (t == f) ? sq->top : sq->bottom;
+            layer.id = Wall;
+        }
+        return 0;
+    }
+    if (f == Block_Static)
+        return pushblock(cr, pos, dir, flags);
+    return sq->bottom.id != CloneMachine;
+}
+
+[[gnu::noinline]] void warnanimation(int f, int pos)
+{
+    WARN("What the hell is going on here? animation %02X at (%d %d)", f, pos % CXGRID,
+         pos / CXGRID);
+}
 
 } // namespace
 
@@ -108,22 +178,9 @@ int canmakemove(creature* cr, int dir, int flags)
 {
     SANITYCHECK(cr);
     SANITYCHECK(dir != NIL);
-    // Only the four directions step anywhere; other sets stay put.
-    if (!issingledir(dir))
+    int pos = stepfrom(cr->pos, dir);
+    if (pos < 0)
         return 0;
-
-    int x = cr->pos % CXGRID, y = cr->pos / CXGRID;
-    if (dir == NORTH)
-        --y;
-    else if (dir == SOUTH)
-        ++y;
-    else if (dir == WEST)
-        --x;
-    else
-        ++x;
-    if (x < 0 || x >= CXGRID || y < 0 || y >= CYGRID)
-        return 0;
-    int pos = y * CXGRID + x;
 
     if (!(flags & CAN_IGNOREFLOOR)) {
         switch (cellat(cr->pos)->bottom.id) {
@@ -154,38 +211,15 @@ int canmakemove(creature* cr, int dir, int flags)
         }
     }
 
-    mapsquare* sq = cellat(pos);
     int f = floorat(pos);
     if (isanimation(f)) {
-        WARN("What the hell is going on here? animation %02X at (%d %d)", f, x, y);
+        warnanimation(f, pos);
         return 0;
     }
+    if (cr->id == Lumo)
+        return canheroenter(cr, pos, dir, flags, f);
 
-    if (cr->id == Lumo) {
-        if (!(lawof(f).hero & dir))
-            return 0;
-        // A count read as 32768 or more is negative here; such a level
-        // needs more chips than it can hold, so its socket stays shut.
-        if (f == Socket && state->chipsneeded != 0)
-            return 0;
-        if (isdoor(f) && !possession(f))
-            return 0;
-        int t = sq->top.id;
-        if (iscreature(t) &&
-            (creatureid(t) == Lumo || creatureid(t) == Lumo_Swimming || creatureid(t) == Block))
-            return 0;
-        if (f == AppearingWall || f == BlueWall_Real) {
-            if (!(flags & CAN_KEEPWALLS)) {
-                layertile& layer = (t == f) ? sq->top : sq->bottom;
-                layer.id = Wall;
-            }
-            return 0;
-        }
-        if (f == Block_Static)
-            return pushblock(cr, pos, dir, flags);
-        return sq->bottom.id != CloneMachine;
-    }
-
+    const mapsquare* sq = cellat(pos);
     if (cr->id == Block) {
         int t = sq->top.id;
         if (iscreature(t))
@@ -337,6 +371,7 @@ void turntanks(const creature* mover)
         cr->dir = uint8_t(back(cr->dir));
         if (!(cr->state & CS_TURNING))
             cr->state |= CS_TURNING | CS_HASMOVED;
+        someturning = true;
         if (cr == mover)
             continue;
         layertile& top = cellat(cr->pos)->top;
@@ -427,6 +462,7 @@ void activatecloner(int buttonpos)
     else
         addtocreaturelist(cr);
     cr->state |= CS_CLONING;
+    somecloning = true;
     if (sq->bottom.id == CloneMachine)
         sq->bottom.state |= TS_CLONEWAITING;
 }
@@ -476,7 +512,7 @@ void runpendingbuttons()
 
 } // namespace
 
-int advancecreature(creature* cr, int dir)
+int advancecreature(creature* cr, int dir, bool legal)
 {
     if (dir == NIL)
         return 1;
@@ -487,7 +523,7 @@ int advancecreature(creature* cr, int dir)
         pv.idlecount = 0;
 
     int u = cellat(cr->pos)->bottom.id;
-    if (!canmakemove(cr, dir, 0)) {
+    if (!legal && !canmakemove(cr, dir, 0)) {
         if (!ishero && (u == BearTrap || u == CloneMachine || (cr->state & CS_SLIPPING)))
             return 0;
         cr->dir = uint8_t(dir);

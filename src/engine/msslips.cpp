@@ -42,7 +42,7 @@ class slotmap {
     void insert(const creature* key, int slot)
     {
         if (2 * (count + 1) > cells.size())
-            grow();
+            grow(bits ? bits + 1 : 6);
         size_t i = home(key);
         while (cells[i].key)
             i = (i + 1) & mask();
@@ -64,6 +64,15 @@ class slotmap {
         }
         cells[i] = {};
         --count;
+    }
+    // Room for n keys without growing again.
+    void reserve(size_t n)
+    {
+        int b = bits ? bits : 6;
+        while ((size_t(1) << b) < 2 * n)
+            ++b;
+        if (b != bits)
+            grow(b);
     }
     void clear()
     {
@@ -93,11 +102,11 @@ class slotmap {
         uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
         return size_t(h >> (64 - bits));
     }
-    void grow()
+    void grow(int newbits)
     {
         std::vector<cell> old;
         old.swap(cells);
-        bits = bits ? bits + 1 : 6;
+        bits = newbits;
         cells.assign(size_t(1) << bits, cell{});
         count = 0;
         for (const cell& c : old)
@@ -182,6 +191,14 @@ void append(creature* cr, int dir)
     // Holes are squeezed out once they outnumber the entries.
     if (slots.size() > 2 * size_t(livecount) + 16)
         compact(false);
+    // Every slider but the hero is a listed creature or a block: room for
+    // all of them at once, so that a tick in which they all start sliding
+    // grows the list and its table once, not by doubling.
+    if (slots.size() == slots.capacity()) {
+        size_t most = size_t(creaturecount + blockcount);
+        slots.reserve(std::max(2 * slots.capacity(), 2 * most + 17));
+        slotof.reserve(most);
+    }
     slots.push_back({cr, dir});
     slotof.insert(cr, int(slots.size() - 1));
     ++livecount;
