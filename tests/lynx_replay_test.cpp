@@ -744,6 +744,40 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 completed tick 48 time 36",
          {}},
+        // Steps the hero may not take across a wall: north into an ice corner
+        // walled on the south, south into a cell walled on the north. He
+        // goes round to the exit instead.
+        {"hero_refused_across_thin_and_corner_walls",
+         "legend 3 IceCorner_SouthEast\n"
+         "legend L Wall_North\n"
+         "map\n"
+         "####\n"
+         "#3 #\n"
+         "#@ #\n"
+         "#LE#\n"
+         "####\n"
+         "end\n",
+         "0:N 4:S 8:E 12:S",
+         {},
+         false,
+         "level 1 completed tick 28 time 16",
+         {}},
+        // A red door keeps out a pushed block (the hero stays put) and a tank
+        // (which would meet him in the cell below).
+        {"red_door_for_the_hero_only",
+         "legend t Tank_West\n"
+         "map\n"
+         "######\n"
+         "#@OR##\n"
+         "# Rt##\n"
+         "#E####\n"
+         "######\n"
+         "end\n",
+         "0:E 4:S 8:S",
+         {},
+         false,
+         "level 1 completed tick 24 time 12",
+         {}},
     };
     return table;
 }

@@ -171,6 +171,14 @@ const msreplaycase cases[] = {
     {"GreenButtonOpensToggleWall",
      "legend g GreenButton\nlegend C ToggleWall_Closed\nmap\n######\n#@gCE#\n######\nend\n",
      "0:E 4:E 8:E", "level 1 completed tick 8 time 8"},
+    // A toggle wall covered during play still switches: the hero pushes the
+    // block onto the open wall and steps onto the green button it hid, which
+    // closes the wall under the block. Pushed on at 4, the block uncovers a
+    // closed wall that refuses him; he goes south to the exit at 8.
+    {"CoveredToggleWallSwitches",
+     "time 1\nlegend g GreenButton\nlegend o ToggleWall_Open\n"
+     "map\n#######\n#@Oo  #\n##E####\n#######\nend\nlower\n\n  g\nend\n",
+     "0:E 4:E 8:S", "level 1 completed tick 8 time 8"},
     // A toggle wall buried under a key at start is inert for good.
     {"BuriedToggleWallIsInert",
      "time 1\nlegend g GreenButton\nlegend C ToggleWall_Closed\nmap\n######\n#@gyE#\n######\nend\nlower\n\n   C\nend\n",

@@ -52,6 +52,10 @@ const msreplaycase cases[] = {
     // ...but not entered moving north, across its wall.
     {"ThinWallRefusesEntryAcrossIt", "time 1\nlegend L Wall_South\nmap\n#E#\n#L#\n#@#\n###\nend\n",
      "0:N 4:N", "level 1 lost tick 20 time 20"},
+    // A north thin wall is not entered moving south, across its wall.
+    {"NorthThinWallRefusesEntryFromAbove",
+     "time 1\nlegend L Wall_North\nmap\n#@#\n#L#\n#E#\n###\nend\n", "0:S 4:S",
+     "level 1 lost tick 20 time 20"},
 
     // --- the teleport search ---
     // From the teleport at (1,0) the search goes back to (0,0), then wraps

@@ -59,6 +59,9 @@ const msreplaycase cases[] = {
     // Blocks may be pushed onto the exit (and off it again).
     {"BlockCrossesTheExit", "time 1\nmap\n######\n#@OE #\n######\nend\n", "0:E 4:E",
      "level 1 completed tick 4 time 4"},
+    // A block may be pushed onto a hint button; he follows and goes south.
+    {"BlockOntoAHintButton", "time 1\nmap\n#####\n#@O?#\n##E##\n#####\nend\n", "0:E 4:S",
+     "level 1 completed tick 4 time 4"},
 
     // --- floors ---
     // Seed 0: the random force floor first draws north (a wall); the failed
@@ -160,6 +163,8 @@ const msreplaycase cases[] = {
      "", "level 1 lost tick 16 time 15"},
     // Monsters walk over keys but not onto boots.
     {"MonsterCrossesAKey", "legend t Tank_West\nmap\n######\n#@ rt#\n######\nend\n", "",
+     "level 1 lost tick 12 time 11"},
+    {"MonsterCrossesABlueKey", "legend t Tank_West\nmap\n######\n#@ bt#\n######\nend\n", "",
      "level 1 lost tick 12 time 11"},
     {"MonsterStopsAtBoots", "time 1\nlegend t Tank_West\nmap\n######\n#@ st#\n######\nend\n", "",
      "level 1 lost tick 20 time 20"},
