@@ -12,6 +12,7 @@
 namespace {
 std::string listpath;
 mv::levelsetup levels[3];
+mv::leveltext texts[3]; // the levels' own, so that marking allocates nothing
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         levels[i].number = i + 1;
         levels[i].levelsize = 16 * (i + 1);
         levels[i].levelhash = 0xDEADBEEFu + static_cast<uint32_t>(i);
+        levels[i].text = &texts[i];
     }
     return 0;
 }
