@@ -23,6 +23,7 @@ uint8_t lastrndslidedir = NORTH;
 int laststepping = 0;
 int mark = 0;
 uint16_t animationsat[MAPSIZE];
+int firsthidden = 1;
 
 static_assert(sizeof(privatearea) <= sizeof(gamestate::rulesetdata));
 static_assert(offsetof(gamestate, rulesetdata) % alignof(privatearea) == 0,
@@ -79,8 +80,7 @@ int initgame(logicinterface* logic)
 {
     state = logic->state;
     priv = new (state->rulesetdata) privatearea{};
-    for (uint16_t& n : animationsat)
-        n = 0;
+    resetanimations();
     state->creatures = creaturearray + 1;
     int level = state->setup ? state->setup->number : 0;
     if (pedanticmode && (state->runflags & SF_UNKNOWNTILES))

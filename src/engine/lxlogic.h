@@ -69,6 +69,9 @@ extern int mark;
 // Live animations per cell: lets the frequent "end the animation at this
 // cell" test skip the list walk when there is none.
 extern uint16_t animationsat[MAPSIZE];
+// No list entry below this index, the hero's aside, is hidden: where the
+// search for a free entry begins. Lowered by every entry hidden.
+extern int firsthidden;
 
 // A state the rules themselves never produce: fatal, with the condition text.
 [[noreturn]] void sanityfailed(const char* module, unsigned long line, const char* text);
@@ -98,6 +101,14 @@ inline bool isdoor(int f) { return f >= Door_Red && f <= Door_Green; }
 inline bool iskey(int f) { return f >= Key_Red && f <= Key_Green; }
 inline bool isboots(int f) { return f >= Boots_Ice && f <= Boots_Water; }
 inline bool hasboots(int floor) { return possessionof(floor) != 0; }
+
+inline void hide(creature* cr)
+{
+    cr->hidden = 1;
+    int n = int(cr - creatures());
+    if (n > 0 && n < firsthidden)
+        firsthidden = n;
+}
 
 // The one step from pos (on the map) in a single direction; false if it
 // leaves the map. Asked on every move test, so kept to bit tests.
@@ -129,7 +140,13 @@ int initgame(logicinterface* logic);
 // lxremove.cpp: removals, animations and the view.
 void removecreature(creature* cr, int animation);
 void removeanimation(creature* cr);
-int stopanimationat(int pos);
+int stopanimationin(int pos);
+// Ends the first live animation at pos, if any; 1 if one ended.
+inline int stopanimationat(int pos) { return animationsat[pos] ? stopanimationin(pos) : 0; }
+// Forgets every animation (a level start).
+void resetanimations();
+// Takes note of the live animations already in the list.
+void findanimations();
 void removelumo(int reason, creature* other);
 void resetfloorsounds(bool includepush);
 void preparedisplay();

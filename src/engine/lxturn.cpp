@@ -450,6 +450,12 @@ int advancegame(logicinterface* logic)
     state = logic->state;
     priv = std::launder(reinterpret_cast<privatearea*>(state->rulesetdata));
 
+    if (badcellcount < 0) {
+        // The first tick takes the list as it finds it: nothing is known
+        // about entries written since the level start.
+        firsthidden = 1;
+        findanimations();
+    }
     diagnostics();
     if (state->currenttime == 0) {
         lastrndslidedir = state->initrndslidedir;
