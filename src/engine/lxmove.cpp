@@ -82,8 +82,19 @@ inline bool mayleave(int floor, const creature* cr, int dir)
 }
 inline bool mayenter(int floor, const creature* cr, int dir) { return lawfor(floor, cr) & dir; }
 
-int heromove(creature* cr, int dir, int flags, int from, int to, int target, bool offmap)
+// A force floor refuses a step against its own direction.
+inline bool againstforce(int from, int dir)
 {
+    return isforcefloor(from) && getslidedir(from, false) == back(dir);
+}
+
+// The hero's and the blocks' tests stay out of line, so that the common
+// monster test needs few registers.
+[[gnu::noinline]] int heromove(creature* cr, int dir, int flags, int from, int to, int target,
+                               bool offmap)
+{
+    if (isforcefloor(from) && !hasboots(from) && againstforce(from, dir))
+        return 0;
     if (!mayleave(from, cr, dir))
         return 0;
     if (offmap) {
@@ -125,8 +136,11 @@ int heromove(creature* cr, int dir, int flags, int from, int to, int target, boo
     return 1;
 }
 
-int blockmove(creature* cr, int dir, int flags, int from, int to, int target, bool offmap)
+[[gnu::noinline]] int blockmove(creature* cr, int dir, int flags, int from, int to, int target,
+                                bool offmap)
 {
+    if (againstforce(from, dir))
+        return 0;
     if (cr->moving > 0)
         return 0;
     if (!mayleave(from, cr, dir))
@@ -145,8 +159,11 @@ int blockmove(creature* cr, int dir, int flags, int from, int to, int target, bo
     return 1;
 }
 
-int monstermove(creature* cr, int dir, int flags, int from, int to, int target, bool offmap)
+inline int monstermove(creature* cr, int dir, int flags, int from, int to, int target,
+                       bool offmap)
 {
+    if (againstforce(from, dir))
+        return 0;
     if (!mayleave(from, cr, dir))
         return 0;
     if (offmap) {
@@ -186,9 +203,6 @@ int canmakemove(creature* cr, int dir, int flags)
     if (to == ToggleWall_Open || to == ToggleWall_Closed)
         to ^= priv->pendingtoggle;
     if ((from == CloneMachine || from == BearTrap) && !(flags & MOVE_RELEASE))
-        return 0;
-    if (isforcefloor(from) && !(ishero(cr) && hasboots(from)) &&
-        getslidedir(from, false) == back(dir))
         return 0;
     if (ishero(cr))
         return heromove(cr, dir, flags, from, to, target, offmap);
