@@ -88,16 +88,32 @@ inline bool againstforce(int from, int dir)
     return isforcefloor(from) && getslidedir(from, false) == back(dir);
 }
 
-// The hero's and the blocks' tests stay out of line, so that the common
-// monster test needs few registers.
-[[gnu::noinline]] int heromove(creature* cr, int dir, int flags, int from, int to, int target,
-                               bool offmap)
+// One step's cells and floors, small enough to be handed over in a
+// register.
+struct step {
+    int16_t target;
+    uint8_t from;
+    uint8_t to;
+    bool offmap;
+};
+
+// The step is allowed once an animation in the way has been ended.
+[[gnu::noinline]] int clearthenallow(int pos)
 {
+    stopanimationin(pos);
+    return 1;
+}
+
+// The hero's and the blocks' tests stay out of line and every call is the
+// last thing done, so that the common monster test saves no registers.
+[[gnu::noinline]] int heromove(creature* cr, int dir, int flags, step s)
+{
+    int from = s.from, to = s.to, target = s.target;
     if (isforcefloor(from) && !hasboots(from) && againstforce(from, dir))
         return 0;
     if (!mayleave(from, cr, dir))
         return 0;
-    if (offmap) {
+    if (s.offmap) {
         if (flags & MOVE_START)
             priv->offmapstep = 1;
         return 1;
@@ -136,49 +152,47 @@ inline bool againstforce(int from, int dir)
     return 1;
 }
 
-[[gnu::noinline]] int blockmove(creature* cr, int dir, int flags, int from, int to, int target,
-                                bool offmap)
+[[gnu::noinline]] int blockmove(creature* cr, int dir, int flags, step s)
 {
-    if (againstforce(from, dir))
+    if (againstforce(s.from, dir))
         return 0;
     if (cr->moving > 0)
         return 0;
-    if (!mayleave(from, cr, dir))
+    if (!mayleave(s.from, cr, dir))
         return 0;
-    if (offmap) {
+    if (s.offmap) {
         if (flags & (MOVE_START | MOVE_PUSHNOW))
             priv->offmapstep = 1;
         return 1;
     }
-    if (!mayenter(to, cr, dir))
+    if (!mayenter(s.to, cr, dir))
         return 0;
-    if (cellat(target).top.state & FS_OCCUPIED)
+    if (cellat(s.target).top.state & FS_OCCUPIED)
         return 0;
-    if (flags & MOVE_CLEARANIMS)
-        stopanimationat(target);
+    if ((flags & MOVE_CLEARANIMS) && animationsat[s.target])
+        return clearthenallow(s.target);
     return 1;
 }
 
-inline int monstermove(creature* cr, int dir, int flags, int from, int to, int target,
-                       bool offmap)
+inline int monstermove(creature* cr, int dir, int flags, step s)
 {
-    if (againstforce(from, dir))
+    if (againstforce(s.from, dir))
         return 0;
-    if (!mayleave(from, cr, dir))
+    if (!mayleave(s.from, cr, dir))
         return 0;
-    if (offmap) {
+    if (s.offmap) {
         if (flags & MOVE_START)
             priv->offmapstep = 1;
         return 1;
     }
-    if (!mayenter(to, cr, dir))
+    if (!mayenter(s.to, cr, dir))
         return 0;
-    if (cellat(target).top.state & FS_OCCUPIED)
+    if (cellat(s.target).top.state & FS_OCCUPIED)
         return 0;
-    if (to == Fire && cr->id != Fireball)
+    if (s.to == Fire && cr->id != Fireball)
         return 0;
-    if (flags & MOVE_CLEARANIMS)
-        stopanimationat(target);
+    if ((flags & MOVE_CLEARANIMS) && animationsat[s.target])
+        return clearthenallow(s.target);
     return 1;
 }
 
@@ -204,11 +218,12 @@ int canmakemove(creature* cr, int dir, int flags)
         to ^= priv->pendingtoggle;
     if ((from == CloneMachine || from == BearTrap) && !(flags & MOVE_RELEASE))
         return 0;
+    step s{int16_t(target), uint8_t(from), uint8_t(to), offmap};
     if (ishero(cr))
-        return heromove(cr, dir, flags, from, to, target, offmap);
+        return heromove(cr, dir, flags, s);
     if (cr->id == Block)
-        return blockmove(cr, dir, flags, from, to, target, offmap);
-    return monstermove(cr, dir, flags, from, to, target, offmap);
+        return blockmove(cr, dir, flags, s);
+    return monstermove(cr, dir, flags, s);
 }
 
 int getslidedir(int floor, bool advance)
