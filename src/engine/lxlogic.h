@@ -155,7 +155,36 @@ void preparedisplay();
 int canmakemove(creature* cr, int dir, int flags);
 int getslidedir(int floor, bool advance);
 void applyicewallturn(creature* cr);
-int getforcedmove(creature* cr);
+
+// Asked of every creature at rest on every tick, so kept inline.
+inline int getforcedmove(creature* cr)
+{
+    cr->state &= uint8_t(~CS_FDIRMASK);
+    if (state->currenttime == 0)
+        return 0;
+    int floor = floorat(cr->pos);
+    if (isice(floor)) {
+        if (ishero(cr) && hasboots(floor))
+            return 0;
+        if (cr->dir == NIL)
+            return 0;
+        cr->state |= cr->dir;
+        return 1;
+    }
+    if (isforcefloor(floor)) {
+        if (ishero(cr) && hasboots(floor))
+            return 0;
+        cr->state |= uint8_t(getslidedir(floor, true));
+        // The token lets the hero step off instead of being pushed.
+        return (cr->state & CS_SLIDETOKEN) ? 0 : 1;
+    }
+    if (cr->state & CS_TELEPORTED) {
+        cr->state &= uint8_t(~CS_TELEPORTED);
+        cr->state |= cr->dir;
+        return 1;
+    }
+    return 0;
+}
 
 // lxadvance.cpp: movement and tile effects.
 int advancecreature(creature* cr, int releasing);
