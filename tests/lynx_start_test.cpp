@@ -328,6 +328,74 @@ TEST_F(LynxStart, DiagnosticsReportBadFloorsAndCreaturesAndChangeNothing)
 
 namespace {
 
+// Four tanks facing walls stand still; entries 1 to 4 in reading order.
+const testlevel fourtanks{rows({"#######", "#@tttt#", "#######"}), {}, {{'t', C_Tank + D_N}}};
+
+// Ending an animation at a cell ends the first live one there in list
+// order, however the animations came and went.
+TEST_F(LynxStart, EndingAnAnimationTakesTheFirstLiveOneInListOrder)
+{
+    started s;
+    start(fourtanks, s);
+    ASSERT_EQ(s.result, 1);
+    mv::creature* list = mv::getgamestate()->creatures;
+    mv::doturnat(mv::CMD_NONE, 0);
+    int cell = list[1].pos;
+    list[3].pos = int16_t(cell);
+    mv::lynx::removecreature(&list[3], mv::Explosion);
+    mv::lynx::removecreature(&list[1], mv::Explosion);
+    ASSERT_EQ(mv::lynx::stopanimationat(cell), 1);
+    EXPECT_TRUE(list[1].hidden) << "the lower entry goes first";
+    EXPECT_FALSE(list[3].hidden);
+    ASSERT_EQ(mv::lynx::stopanimationat(cell), 1);
+    EXPECT_TRUE(list[3].hidden);
+    EXPECT_EQ(mv::lynx::stopanimationat(cell), 0);
+
+    // One that ran out by itself is gone too: the next one at its cell ends.
+    cell = list[2].pos;
+    mv::lynx::removecreature(&list[2], mv::Explosion);
+    for (int t = 1; t <= 12; ++t)
+        mv::doturnat(mv::CMD_NONE, t);
+    ASSERT_TRUE(list[2].hidden);
+    list[4].pos = int16_t(cell);
+    mv::lynx::removecreature(&list[4], mv::Explosion);
+    ASSERT_EQ(mv::lynx::stopanimationat(cell), 1);
+    EXPECT_TRUE(list[4].hidden);
+}
+
+// A clone takes the lowest hidden entry, even one hidden after an earlier
+// clone found none and went to the end of the list.
+TEST_F(LynxStart, CloneTakesAnEntryHiddenSinceTheLastClone)
+{
+    started s;
+    testlevel lv{rows({"######", "#.@r##", "######", "##b..#", "######"}),
+                 rows({"......", "......", "......", "..C...", "......"}),
+                 {{'b', C_Ball + D_E}}};
+    lv.cloners = {{3, 1, 2, 3}};
+    start(lv, s);
+    ASSERT_EQ(s.result, 1);
+    mv::creature* list = mv::getgamestate()->creatures;
+    int t = 0;
+    auto play = [&](int cmd, int ticks) {
+        for (int i = 0; i < ticks; ++i)
+            mv::doturnat(i == 0 ? cmd : int(mv::CMD_NONE), t++);
+    };
+    play(mv::EAST, 6);
+    ASSERT_EQ(mv::lynx::priv->lastcreature, &list[2]) << "the first clone went to the end";
+    mv::lynx::removecreature(&list[1], mv::Explosion);
+    play(mv::CMD_NONE, 14);
+    ASSERT_TRUE(list[1].hidden);
+    play(mv::WEST, 6);
+    play(mv::EAST, 6);
+    EXPECT_EQ(mv::lynx::priv->lastcreature, &list[2]) << "the list grew";
+    EXPECT_FALSE(list[1].hidden);
+    EXPECT_EQ(list[1].id, mv::Ball);
+}
+
+} // namespace
+
+namespace {
+
 TEST(LynxInternal, PossessionOfAFloorWithoutCountIsFatal)
 {
     EXPECT_EXIT(
