@@ -50,9 +50,20 @@ uint16_t& possessionof(int id)
 
 creature* lookupcreature(int pos, bool includehero)
 {
-    for (creature* cr = creatures() + (includehero ? 0 : 1); cr <= priv->lastcreature; ++cr)
+    creature* last = priv->lastcreature;
+    creature* cr = creatures() + (includehero ? 0 : 1);
+    while (cr <= last) {
+        // Most entries stand elsewhere: four at a time are passed over
+        // while none of them is at pos.
+        if (cr + 3 <= last && cr[0].pos != pos && cr[1].pos != pos && cr[2].pos != pos &&
+            cr[3].pos != pos) {
+            cr += 4;
+            continue;
+        }
         if (cr->pos == pos && !cr->hidden && cr->id < Splash)
             return cr;
+        ++cr;
+    }
     return nullptr;
 }
 
