@@ -102,6 +102,7 @@ inline bool iskey(int f) { return f >= Key_Red && f <= Key_Green; }
 inline bool isboots(int f) { return f >= Boots_Ice && f <= Boots_Water; }
 inline bool hasboots(int floor) { return possessionof(floor) != 0; }
 
+// Every entry is hidden through here, so that firsthidden stays true.
 inline void hide(creature* cr)
 {
     cr->hidden = 1;

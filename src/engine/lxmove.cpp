@@ -104,8 +104,8 @@ struct step {
     return 1;
 }
 
-// The hero's and the blocks' tests stay out of line and every call is the
-// last thing done, so that the common monster test saves no registers.
+// The hero's and the blocks' tests stay out of line, and a call ends each
+// path of the monsters' test, so that the common test saves few registers.
 [[gnu::noinline]] int heromove(creature* cr, int dir, int flags, step s)
 {
     int from = s.from, to = s.to, target = s.target;
