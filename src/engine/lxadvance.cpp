@@ -125,7 +125,8 @@ int beginmove(creature* cr, int releasing)
         dir = cr->state & CS_FDIRMASK;
     if (!dir)
         return 2;
-    LXCHECK(!isdiagonal(dir), "!isdiagonal(dir)");
+    // A single direction bit, the common case, is no diagonal.
+    LXCHECK((dir & (dir - 1)) == 0 || !isdiagonal(dir), "!isdiagonal(dir)");
     cr->dir = uint8_t(dir);
     int from = floorat(cr->pos);
     if (ishero(cr)) {
