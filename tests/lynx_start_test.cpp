@@ -364,8 +364,8 @@ TEST_F(LynxStart, EndingAnAnimationTakesTheFirstLiveOneInListOrder)
 }
 
 // The creature on a cell is the first live one there in list order,
-// wherever it sits among groups of entries; hidden entries, animations and
-// the hero (when left out) do not count.
+// wherever it sits among groups of entries standing elsewhere; a hidden
+// entry, an animation and the hero (when left out) do not count.
 TEST_F(LynxStart, LookupFindsTheFirstLiveCreatureOnTheCell)
 {
     started s;
@@ -373,26 +373,27 @@ TEST_F(LynxStart, LookupFindsTheFirstLiveCreatureOnTheCell)
     ASSERT_EQ(s.result, 1);
     mv::creature* list = mv::getgamestate()->creatures;
     const int cell = 20 * 32 + 20, elsewhere = 21 * 32 + 21;
-    for (int size = 1; size <= 10; ++size) {
+    for (int size = 1; size <= 11; ++size) {
         for (int at = 0; at < size; ++at) {
-            for (int i = 0; i <= size; ++i) {
-                list[i] = mv::creature{};
-                list[i].id = i == 0 ? mv::Lumo : mv::Tank;
-                list[i].dir = mv::NORTH;
-                list[i].pos = int16_t(i < at && i % 2 == 0 ? elsewhere : cell);
-                // Before the one sought, entries on the cell are out of play.
-                if (i < at && list[i].pos == cell) {
-                    list[i].hidden = uint8_t(i % 4 == 1);
-                    list[i].id = uint8_t(i % 4 == 1 ? mv::Tank : mv::Explosion);
+            for (int decoy = -1; decoy < at; ++decoy) {
+                for (int i = 0; i <= size; ++i) {
+                    list[i] = mv::creature{};
+                    list[i].id = i == 0 ? mv::Lumo : mv::Tank;
+                    list[i].dir = mv::NORTH;
+                    list[i].pos = int16_t(i == at || i == decoy || i == size - 1 ? cell : elsewhere);
+                    if (i == decoy) {
+                        list[i].hidden = uint8_t(i % 2);
+                        list[i].id = uint8_t(i % 2 ? mv::Tank : mv::Explosion);
+                    }
                 }
+                list[size] = mv::creature{};
+                list[size].pos = -1;
+                mv::lynx::priv->lastcreature = &list[size - 1];
+                mv::creature* nohero = at > 0 ? &list[at] : size > 1 ? &list[size - 1] : nullptr;
+                EXPECT_EQ(mv::lynx::lookupcreature(cell, true), &list[at]) << size << at << decoy;
+                EXPECT_EQ(mv::lynx::lookupcreature(cell, false), nohero) << size << at << decoy;
+                EXPECT_EQ(mv::lynx::lookupcreature(cell + 1, true), nullptr) << size << at;
             }
-            list[size] = mv::creature{};
-            list[size].pos = -1;
-            mv::lynx::priv->lastcreature = &list[size - 1];
-            mv::creature* want = at == 0 && size == 1 ? nullptr : &list[at == 0 ? 1 : at];
-            EXPECT_EQ(mv::lynx::lookupcreature(cell, true), &list[at]) << size << " " << at;
-            EXPECT_EQ(mv::lynx::lookupcreature(cell, false), want) << size << " " << at;
-            EXPECT_EQ(mv::lynx::lookupcreature(cell + 1, true), nullptr) << size << " " << at;
         }
     }
 }
