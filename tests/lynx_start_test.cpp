@@ -363,6 +363,28 @@ TEST_F(LynxStart, EndingAnAnimationTakesTheFirstLiveOneInListOrder)
     EXPECT_TRUE(list[4].hidden);
 }
 
+// An animation put into the list before the first tick counts as one from
+// then on: it is the first in list order at its cell, so it ends first.
+TEST_F(LynxStart, AnimationWrittenBeforeTheFirstTickEndsFirst)
+{
+    for (int k = 1; k <= 3; ++k) {
+        started s;
+        start(fourtanks, s);
+        ASSERT_EQ(s.result, 1);
+        mv::creature* list = mv::getgamestate()->creatures;
+        int cell = list[4].pos;
+        list[k].pos = int16_t(cell);
+        list[k].id = mv::Explosion;
+        list[k].frame = 11;
+        mv::doturnat(mv::CMD_NONE, 0);
+        mv::lynx::removecreature(&list[4], mv::Explosion);
+        ASSERT_EQ(mv::lynx::stopanimationat(cell), 1);
+        EXPECT_TRUE(list[k].hidden) << k;
+        EXPECT_FALSE(list[4].hidden) << k;
+        mv::endgamestate();
+    }
+}
+
 // The creature on a cell is the first live one there in list order,
 // wherever it sits among groups of entries standing elsewhere; a hidden
 // entry, an animation and the hero (when left out) do not count.

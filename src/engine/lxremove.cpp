@@ -47,9 +47,20 @@ void resetanimations()
 
 void findanimations()
 {
-    for (creature* cr = creatures(); cr <= priv->lastcreature; ++cr)
+    creature* last = priv->lastcreature;
+    creature* cr = creatures();
+    while (cr <= last) {
+        // Creature kinds all lie below the animations: four at a time are
+        // passed over while none of them is an animation.
+        if (cr + 3 <= last && cr[0].id < Splash && cr[1].id < Splash && cr[2].id < Splash &&
+            cr[3].id < Splash) {
+            cr += 4;
+            continue;
+        }
         if (!cr->hidden && isanimation(cr->id))
             addlive(cr);
+        ++cr;
+    }
 }
 
 void removecreature(creature* cr, int animation)
