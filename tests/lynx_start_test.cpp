@@ -328,6 +328,131 @@ TEST_F(LynxStart, DiagnosticsReportBadFloorsAndCreaturesAndChangeNothing)
 
 namespace {
 
+// Four tanks facing walls stand still; entries 1 to 4 in reading order.
+const testlevel fourtanks{rows({"#######", "#@tttt#", "#######"}), {}, {{'t', C_Tank + D_N}}};
+
+// Ending an animation at a cell ends the first live one there in list
+// order, however the animations came and went.
+TEST_F(LynxStart, EndingAnAnimationTakesTheFirstLiveOneInListOrder)
+{
+    started s;
+    start(fourtanks, s);
+    ASSERT_EQ(s.result, 1);
+    mv::creature* list = mv::getgamestate()->creatures;
+    mv::doturnat(mv::CMD_NONE, 0);
+    int cell = list[1].pos;
+    list[3].pos = int16_t(cell);
+    mv::lynx::removecreature(&list[3], mv::Explosion);
+    mv::lynx::removecreature(&list[1], mv::Explosion);
+    ASSERT_EQ(mv::lynx::stopanimationat(cell), 1);
+    EXPECT_TRUE(list[1].hidden) << "the lower entry goes first";
+    EXPECT_FALSE(list[3].hidden);
+    ASSERT_EQ(mv::lynx::stopanimationat(cell), 1);
+    EXPECT_TRUE(list[3].hidden);
+    EXPECT_EQ(mv::lynx::stopanimationat(cell), 0);
+
+    // One that ran out by itself is gone too: the next one at its cell ends.
+    cell = list[2].pos;
+    mv::lynx::removecreature(&list[2], mv::Explosion);
+    for (int t = 1; t <= 12; ++t)
+        mv::doturnat(mv::CMD_NONE, t);
+    ASSERT_TRUE(list[2].hidden);
+    list[4].pos = int16_t(cell);
+    mv::lynx::removecreature(&list[4], mv::Explosion);
+    ASSERT_EQ(mv::lynx::stopanimationat(cell), 1);
+    EXPECT_TRUE(list[4].hidden);
+}
+
+// An animation put into the list before the first tick counts as one from
+// then on: it is the first in list order at its cell, so it ends first.
+TEST_F(LynxStart, AnimationWrittenBeforeTheFirstTickEndsFirst)
+{
+    for (int k = 1; k <= 3; ++k) {
+        started s;
+        start(fourtanks, s);
+        ASSERT_EQ(s.result, 1);
+        mv::creature* list = mv::getgamestate()->creatures;
+        int cell = list[4].pos;
+        list[k].pos = int16_t(cell);
+        list[k].id = mv::Explosion;
+        list[k].frame = 11;
+        mv::doturnat(mv::CMD_NONE, 0);
+        mv::lynx::removecreature(&list[4], mv::Explosion);
+        ASSERT_EQ(mv::lynx::stopanimationat(cell), 1);
+        EXPECT_TRUE(list[k].hidden) << k;
+        EXPECT_FALSE(list[4].hidden) << k;
+        mv::endgamestate();
+    }
+}
+
+// The creature on a cell is the first live one there in list order,
+// wherever it sits among groups of entries standing elsewhere; a hidden
+// entry, an animation and the hero (when left out) do not count.
+TEST_F(LynxStart, LookupFindsTheFirstLiveCreatureOnTheCell)
+{
+    started s;
+    start(fourtanks, s);
+    ASSERT_EQ(s.result, 1);
+    mv::creature* list = mv::getgamestate()->creatures;
+    const int cell = 20 * 32 + 20, elsewhere = 21 * 32 + 21;
+    for (int size = 1; size <= 11; ++size) {
+        for (int at = 0; at < size; ++at) {
+            for (int decoy = -1; decoy < at; ++decoy) {
+                for (int i = 0; i <= size; ++i) {
+                    list[i] = mv::creature{};
+                    list[i].id = i == 0 ? mv::Lumo : mv::Tank;
+                    list[i].dir = mv::NORTH;
+                    list[i].pos = int16_t(i == at || i == decoy || i == size - 1 ? cell : elsewhere);
+                    if (i == decoy) {
+                        list[i].hidden = uint8_t(i % 2);
+                        list[i].id = uint8_t(i % 2 ? mv::Tank : mv::Explosion);
+                    }
+                }
+                list[size] = mv::creature{};
+                list[size].pos = -1;
+                mv::lynx::priv->lastcreature = &list[size - 1];
+                mv::creature* nohero = at > 0 ? &list[at] : size > 1 ? &list[size - 1] : nullptr;
+                EXPECT_EQ(mv::lynx::lookupcreature(cell, true), &list[at]) << size << at << decoy;
+                EXPECT_EQ(mv::lynx::lookupcreature(cell, false), nohero) << size << at << decoy;
+                EXPECT_EQ(mv::lynx::lookupcreature(cell + 1, true), nullptr) << size << at;
+            }
+        }
+    }
+}
+
+// A clone takes the lowest hidden entry, even one hidden after an earlier
+// clone found none and went to the end of the list.
+TEST_F(LynxStart, CloneTakesAnEntryHiddenSinceTheLastClone)
+{
+    started s;
+    testlevel lv{rows({"######", "#.@r##", "######", "##b..#", "######"}),
+                 rows({"......", "......", "......", "..C...", "......"}),
+                 {{'b', C_Ball + D_E}}};
+    lv.cloners = {{3, 1, 2, 3}};
+    start(lv, s);
+    ASSERT_EQ(s.result, 1);
+    mv::creature* list = mv::getgamestate()->creatures;
+    int t = 0;
+    auto play = [&](int cmd, int ticks) {
+        for (int i = 0; i < ticks; ++i)
+            mv::doturnat(i == 0 ? cmd : int(mv::CMD_NONE), t++);
+    };
+    play(mv::EAST, 6);
+    ASSERT_EQ(mv::lynx::priv->lastcreature, &list[2]) << "the first clone went to the end";
+    mv::lynx::removecreature(&list[1], mv::Explosion);
+    play(mv::CMD_NONE, 14);
+    ASSERT_TRUE(list[1].hidden);
+    play(mv::WEST, 6);
+    play(mv::EAST, 6);
+    EXPECT_EQ(mv::lynx::priv->lastcreature, &list[2]) << "the list grew";
+    EXPECT_FALSE(list[1].hidden);
+    EXPECT_EQ(list[1].id, mv::Ball);
+}
+
+} // namespace
+
+namespace {
+
 TEST(LynxInternal, PossessionOfAFloorWithoutCountIsFatal)
 {
     EXPECT_EXIT(

@@ -46,11 +46,15 @@ int findwired(int button, int target, const wiring* wires, int count)
 creature* cloneslot()
 {
     creature* list = creatures();
-    for (creature* cr = list + 1; cr <= priv->lastcreature; ++cr)
-        if (cr->hidden)
+    for (creature* cr = list + firsthidden; cr <= priv->lastcreature; ++cr) {
+        if (cr->hidden) {
+            firsthidden = int(cr - list);
             return cr;
+        }
+    }
     creature* end = priv->lastcreature + 1;
     int index = int(end - list);
+    firsthidden = index;
     if (index >= MAX_CREATURES - 1) {
         WARN("Ran out of room in the creatures array!");
         return nullptr;
@@ -59,7 +63,7 @@ creature* cloneslot()
         return nullptr;
     end[1] = creature{};
     end[1].pos = -1;
-    end->hidden = 1;
+    hide(end);
     priv->lastcreature = end;
     return end;
 }
@@ -89,7 +93,7 @@ void activatecloner(int button)
     *slot = *c;
     int r = advancecreature(c, 1);
     if (r <= 0)
-        slot->hidden = 1;
+        hide(slot);
     else
         addsound(SND_SWITCH);
 }
@@ -121,7 +125,8 @@ int beginmove(creature* cr, int releasing)
         dir = cr->state & CS_FDIRMASK;
     if (!dir)
         return 2;
-    LXCHECK(!isdiagonal(dir), "!isdiagonal(dir)");
+    // A single direction bit, the common case, is no diagonal.
+    LXCHECK((dir & (dir - 1)) == 0 || !isdiagonal(dir), "!isdiagonal(dir)");
     cr->dir = uint8_t(dir);
     int from = floorat(cr->pos);
     if (ishero(cr)) {
@@ -241,7 +246,7 @@ int heroarrives(creature* cr, int floor)
         addsound(SND_SOCKET);
         break;
     case Exit:
-        cr->hidden = 1;
+        hide(cr);
         priv->completed = 1;
         addsound(SND_LEVELCOMPLETE);
         break;

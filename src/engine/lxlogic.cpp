@@ -23,6 +23,7 @@ uint8_t lastrndslidedir = NORTH;
 int laststepping = 0;
 int mark = 0;
 uint16_t animationsat[MAPSIZE];
+int firsthidden = 1;
 
 static_assert(sizeof(privatearea) <= sizeof(gamestate::rulesetdata));
 static_assert(offsetof(gamestate, rulesetdata) % alignof(privatearea) == 0,
@@ -49,9 +50,20 @@ uint16_t& possessionof(int id)
 
 creature* lookupcreature(int pos, bool includehero)
 {
-    for (creature* cr = creatures() + (includehero ? 0 : 1); cr <= priv->lastcreature; ++cr)
+    creature* last = priv->lastcreature;
+    creature* cr = creatures() + (includehero ? 0 : 1);
+    while (cr <= last) {
+        // Most entries stand elsewhere: four at a time are passed over
+        // while none of them is at pos.
+        if (cr + 3 <= last && cr[0].pos != pos && cr[1].pos != pos && cr[2].pos != pos &&
+            cr[3].pos != pos) {
+            cr += 4;
+            continue;
+        }
         if (cr->pos == pos && !cr->hidden && cr->id < Splash)
             return cr;
+        ++cr;
+    }
     return nullptr;
 }
 
@@ -79,8 +91,7 @@ int initgame(logicinterface* logic)
 {
     state = logic->state;
     priv = new (state->rulesetdata) privatearea{};
-    for (uint16_t& n : animationsat)
-        n = 0;
+    resetanimations();
     state->creatures = creaturearray + 1;
     int level = state->setup ? state->setup->number : 0;
     if (pedanticmode && (state->runflags & SF_UNKNOWNTILES))

@@ -69,6 +69,9 @@ extern int mark;
 // Live animations per cell: lets the frequent "end the animation at this
 // cell" test skip the list walk when there is none.
 extern uint16_t animationsat[MAPSIZE];
+// No list entry below this index, the hero's aside, is hidden: where the
+// search for a free entry begins. Lowered by every entry hidden.
+extern int firsthidden;
 
 // A state the rules themselves never produce: fatal, with the condition text.
 [[noreturn]] void sanityfailed(const char* module, unsigned long line, const char* text);
@@ -98,6 +101,15 @@ inline bool isdoor(int f) { return f >= Door_Red && f <= Door_Green; }
 inline bool iskey(int f) { return f >= Key_Red && f <= Key_Green; }
 inline bool isboots(int f) { return f >= Boots_Ice && f <= Boots_Water; }
 inline bool hasboots(int floor) { return possessionof(floor) != 0; }
+
+// Every entry is hidden through here, so that firsthidden stays true.
+inline void hide(creature* cr)
+{
+    cr->hidden = 1;
+    int n = int(cr - creatures());
+    if (n > 0 && n < firsthidden)
+        firsthidden = n;
+}
 
 // The one step from pos (on the map) in a single direction; false if it
 // leaves the map. Asked on every move test, so kept to bit tests.
@@ -129,7 +141,13 @@ int initgame(logicinterface* logic);
 // lxremove.cpp: removals, animations and the view.
 void removecreature(creature* cr, int animation);
 void removeanimation(creature* cr);
-int stopanimationat(int pos);
+int stopanimationin(int pos);
+// Ends the first live animation at pos, if any; 1 if one ended.
+inline int stopanimationat(int pos) { return animationsat[pos] ? stopanimationin(pos) : 0; }
+// Forgets every animation (a level start).
+void resetanimations();
+// Takes note of the live animations already in the list.
+void findanimations();
 void removelumo(int reason, creature* other);
 void resetfloorsounds(bool includepush);
 void preparedisplay();
@@ -138,7 +156,36 @@ void preparedisplay();
 int canmakemove(creature* cr, int dir, int flags);
 int getslidedir(int floor, bool advance);
 void applyicewallturn(creature* cr);
-int getforcedmove(creature* cr);
+
+// Asked of every creature at rest on every tick, so kept inline.
+inline int getforcedmove(creature* cr)
+{
+    cr->state &= uint8_t(~CS_FDIRMASK);
+    if (state->currenttime == 0)
+        return 0;
+    int floor = floorat(cr->pos);
+    if (isice(floor)) {
+        if (ishero(cr) && hasboots(floor))
+            return 0;
+        if (cr->dir == NIL)
+            return 0;
+        cr->state |= cr->dir;
+        return 1;
+    }
+    if (isforcefloor(floor)) {
+        if (ishero(cr) && hasboots(floor))
+            return 0;
+        cr->state |= uint8_t(getslidedir(floor, true));
+        // The token lets the hero step off instead of being pushed.
+        return (cr->state & CS_SLIDETOKEN) ? 0 : 1;
+    }
+    if (cr->state & CS_TELEPORTED) {
+        cr->state &= uint8_t(~CS_TELEPORTED);
+        cr->state |= cr->dir;
+        return 1;
+    }
+    return 0;
+}
 
 // lxadvance.cpp: movement and tile effects.
 int advancecreature(creature* cr, int releasing);

@@ -82,11 +82,38 @@ inline bool mayleave(int floor, const creature* cr, int dir)
 }
 inline bool mayenter(int floor, const creature* cr, int dir) { return lawfor(floor, cr) & dir; }
 
-int heromove(creature* cr, int dir, int flags, int from, int to, int target, bool offmap)
+// A force floor refuses a step against its own direction.
+inline bool againstforce(int from, int dir)
 {
+    return isforcefloor(from) && getslidedir(from, false) == back(dir);
+}
+
+// One step's cells and floors, small enough to be handed over in a
+// register.
+struct step {
+    int16_t target;
+    uint8_t from;
+    uint8_t to;
+    bool offmap;
+};
+
+// The step is allowed once an animation in the way has been ended.
+[[gnu::noinline]] int clearthenallow(int pos)
+{
+    stopanimationin(pos);
+    return 1;
+}
+
+// The hero's and the blocks' tests stay out of line, and a call ends each
+// path of the monsters' test, so that the common test saves few registers.
+[[gnu::noinline]] int heromove(creature* cr, int dir, int flags, step s)
+{
+    int from = s.from, to = s.to, target = s.target;
+    if (isforcefloor(from) && !hasboots(from) && againstforce(from, dir))
+        return 0;
     if (!mayleave(from, cr, dir))
         return 0;
-    if (offmap) {
+    if (s.offmap) {
         if (flags & MOVE_START)
             priv->offmapstep = 1;
         return 1;
@@ -125,43 +152,47 @@ int heromove(creature* cr, int dir, int flags, int from, int to, int target, boo
     return 1;
 }
 
-int blockmove(creature* cr, int dir, int flags, int from, int to, int target, bool offmap)
+[[gnu::noinline]] int blockmove(creature* cr, int dir, int flags, step s)
 {
+    if (againstforce(s.from, dir))
+        return 0;
     if (cr->moving > 0)
         return 0;
-    if (!mayleave(from, cr, dir))
+    if (!mayleave(s.from, cr, dir))
         return 0;
-    if (offmap) {
+    if (s.offmap) {
         if (flags & (MOVE_START | MOVE_PUSHNOW))
             priv->offmapstep = 1;
         return 1;
     }
-    if (!mayenter(to, cr, dir))
+    if (!mayenter(s.to, cr, dir))
         return 0;
-    if (cellat(target).top.state & FS_OCCUPIED)
+    if (cellat(s.target).top.state & FS_OCCUPIED)
         return 0;
-    if (flags & MOVE_CLEARANIMS)
-        stopanimationat(target);
+    if ((flags & MOVE_CLEARANIMS) && animationsat[s.target])
+        return clearthenallow(s.target);
     return 1;
 }
 
-int monstermove(creature* cr, int dir, int flags, int from, int to, int target, bool offmap)
+inline int monstermove(creature* cr, int dir, int flags, step s)
 {
-    if (!mayleave(from, cr, dir))
+    if (againstforce(s.from, dir))
         return 0;
-    if (offmap) {
+    if (!mayleave(s.from, cr, dir))
+        return 0;
+    if (s.offmap) {
         if (flags & MOVE_START)
             priv->offmapstep = 1;
         return 1;
     }
-    if (!mayenter(to, cr, dir))
+    if (!mayenter(s.to, cr, dir))
         return 0;
-    if (cellat(target).top.state & FS_OCCUPIED)
+    if (cellat(s.target).top.state & FS_OCCUPIED)
         return 0;
-    if (to == Fire && cr->id != Fireball)
+    if (s.to == Fire && cr->id != Fireball)
         return 0;
-    if (flags & MOVE_CLEARANIMS)
-        stopanimationat(target);
+    if ((flags & MOVE_CLEARANIMS) && animationsat[s.target])
+        return clearthenallow(s.target);
     return 1;
 }
 
@@ -187,14 +218,12 @@ int canmakemove(creature* cr, int dir, int flags)
         to ^= priv->pendingtoggle;
     if ((from == CloneMachine || from == BearTrap) && !(flags & MOVE_RELEASE))
         return 0;
-    if (isforcefloor(from) && !(ishero(cr) && hasboots(from)) &&
-        getslidedir(from, false) == back(dir))
-        return 0;
+    step s{int16_t(target), uint8_t(from), uint8_t(to), offmap};
     if (ishero(cr))
-        return heromove(cr, dir, flags, from, to, target, offmap);
+        return heromove(cr, dir, flags, s);
     if (cr->id == Block)
-        return blockmove(cr, dir, flags, from, to, target, offmap);
-    return monstermove(cr, dir, flags, from, to, target, offmap);
+        return blockmove(cr, dir, flags, s);
+    return monstermove(cr, dir, flags, s);
 }
 
 int getslidedir(int floor, bool advance)
@@ -235,35 +264,6 @@ void applyicewallturn(creature* cr)
     default: break;
     }
     cr->dir = uint8_t(dir);
-}
-
-int getforcedmove(creature* cr)
-{
-    cr->state &= uint8_t(~CS_FDIRMASK);
-    if (state->currenttime == 0)
-        return 0;
-    int floor = floorat(cr->pos);
-    if (isice(floor)) {
-        if (ishero(cr) && hasboots(floor))
-            return 0;
-        if (cr->dir == NIL)
-            return 0;
-        cr->state |= cr->dir;
-        return 1;
-    }
-    if (isforcefloor(floor)) {
-        if (ishero(cr) && hasboots(floor))
-            return 0;
-        cr->state |= uint8_t(getslidedir(floor, true));
-        // The token lets the hero step off instead of being pushed.
-        return (cr->state & CS_SLIDETOKEN) ? 0 : 1;
-    }
-    if (cr->state & CS_TELEPORTED) {
-        cr->state &= uint8_t(~CS_TELEPORTED);
-        cr->state |= cr->dir;
-        return 1;
-    }
-    return 0;
 }
 
 } // namespace mv::lynx

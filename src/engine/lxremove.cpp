@@ -5,6 +5,64 @@
 
 namespace mv::lynx {
 
+namespace {
+
+// The live animations, in no order, for stopanimationat: the list may hold
+// two thousand entries but seldom more than a few animations. slotof[i] is
+// one more than entry i's place here, 0 when it is not here.
+creature* liveanimations[CREATURE_RECORDS];
+int liveanimationcount = 0;
+uint16_t slotof[CREATURE_RECORDS];
+
+void addlive(creature* cr)
+{
+    uint16_t& slot = slotof[cr - creaturearray];
+    if (!slot) {
+        liveanimations[liveanimationcount++] = cr;
+        slot = uint16_t(liveanimationcount);
+    }
+}
+
+void droplive(creature* cr)
+{
+    uint16_t& slot = slotof[cr - creaturearray];
+    if (!slot)
+        return;
+    creature* moved = liveanimations[--liveanimationcount];
+    liveanimations[slot - 1] = moved;
+    slotof[moved - creaturearray] = slot;
+    slot = 0;
+}
+
+} // namespace
+
+void resetanimations()
+{
+    for (uint16_t& n : animationsat)
+        n = 0;
+    for (uint16_t& n : slotof)
+        n = 0;
+    liveanimationcount = 0;
+}
+
+void findanimations()
+{
+    creature* last = priv->lastcreature;
+    creature* cr = creatures();
+    while (cr <= last) {
+        // Creature kinds all lie below the animations: four at a time are
+        // passed over while none of them is an animation.
+        if (cr + 3 <= last && cr[0].id < Splash && cr[1].id < Splash && cr[2].id < Splash &&
+            cr[3].id < Splash) {
+            cr += 4;
+            continue;
+        }
+        if (!cr->hidden && isanimation(cr->id))
+            addlive(cr);
+        ++cr;
+    }
+}
+
 void removecreature(creature* cr, int animation)
 {
     if (!ishero(cr))
@@ -23,11 +81,13 @@ void removecreature(creature* cr, int animation)
     }
     cellat(cr->pos).top.state |= FS_ANIMATED;
     ++animationsat[cr->pos];
+    addlive(cr);
 }
 
 void removeanimation(creature* cr)
 {
-    cr->hidden = 1;
+    hide(cr);
+    droplive(cr);
     cellat(cr->pos).top.state &= uint8_t(~FS_ANIMATED);
     if (animationsat[cr->pos])
         --animationsat[cr->pos];
@@ -38,17 +98,19 @@ void removeanimation(creature* cr)
     }
 }
 
-int stopanimationat(int pos)
+int stopanimationin(int pos)
 {
-    if (!animationsat[pos])
-        return 0;
-    for (creature* cr = creatures(); cr <= priv->lastcreature; ++cr) {
-        if (!cr->hidden && cr->pos == pos && isanimation(cr->id)) {
-            removeanimation(cr);
-            return 1;
-        }
+    // The first one in list order goes, as a walk of the list would find.
+    creature* first = nullptr;
+    for (int k = 0; k < liveanimationcount; ++k) {
+        creature* cr = liveanimations[k];
+        if (cr->pos == pos && (!first || cr < first))
+            first = cr;
     }
-    return 0;
+    if (!first)
+        return 0;
+    removeanimation(first);
+    return 1;
 }
 
 void removelumo(int reason, creature* other)

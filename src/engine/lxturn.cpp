@@ -35,6 +35,41 @@ bool isbadcell(int pos)
     return top.id > 0x3F || (top.state & FS_UNDEFINED);
 }
 
+// Every check of one entry at once, with few branches; an entry failing
+// any of them is looked at again one check at a time.
+inline bool entrylooksbad(const creature* cr)
+{
+    bool bad = unsigned(cr->id - 0x40) > 0x3F || unsigned(cr->pos) >= unsigned(MAPSIZE);
+    if (isanimation(cr->id))
+        return bad || (!cr->hidden && unsigned(int(cr->frame)) > 11);
+    return bad | (cr->dir > EAST) | (cr->dir == NIL) | (uint8_t(cr->moving) > 8);
+}
+
+[[gnu::noinline]] void reportentry(int now, int n, const creature* cr)
+{
+    if (cr->id < 0x40 || cr->id > 0x7F)
+        WARN("%d: Undefined creature %d:%d at (%d %d)", now, n, cr->id, posx(cr->pos),
+             posy(cr->pos));
+    if (cr->pos < 0 || cr->pos >= MAPSIZE)
+        WARN("%d: Creature %d:%d has left the map: %04X", now, n, cr->id,
+             unsigned(uint16_t(cr->pos)));
+    if (isanimation(cr->id)) {
+        // A live animation counts down from 11; anything else is wrong.
+        if (!cr->hidden && (cr->frame < 0 || cr->frame > 11))
+            WARN("%d: Too-large animation frame %02X at (%d %d)", now,
+                 unsigned(uint8_t(cr->frame)), posx(cr->pos), posy(cr->pos));
+        return;
+    }
+    if (cr->dir > EAST)
+        WARN("%d: Creature %d:%d moving in illegal direction (%d)", now, n, cr->id, cr->dir);
+    if (cr->dir == NIL)
+        WARN("%d: Creature %d:%d lacks direction", now, n, cr->id);
+    if (cr->moving > 8)
+        WARN("%d: Creature %d:%d has a moving time of %d", now, n, cr->id, cr->moving);
+    if (cr->moving < 0)
+        WARN("%d: Creature %d:%d has a negative moving time: %d", now, n, cr->id, cr->moving);
+}
+
 // The cells found bad by the last look, in map order. A tick writes only
 // valid floors (Empty, Wall, Dirt, a toggle wall turned) and the state bits
 // FS_ANIMATED and FS_OCCUPIED, so once a level's map has been scanned whole
@@ -97,30 +132,9 @@ void diagnostics()
         }
     }
     creature* list = creatures();
-    for (creature* cr = list, *last = priv->lastcreature; cr <= last; ++cr) {
-        int n = int(cr - list);
-        if (cr->id < 0x40 || cr->id > 0x7F)
-            WARN("%d: Undefined creature %d:%d at (%d %d)", now, n, cr->id, posx(cr->pos),
-                 posy(cr->pos));
-        if (cr->pos < 0 || cr->pos >= MAPSIZE)
-            WARN("%d: Creature %d:%d has left the map: %04X", now, n, cr->id,
-                 unsigned(uint16_t(cr->pos)));
-        if (isanimation(cr->id)) {
-            // A live animation counts down from 11; anything else is wrong.
-            if (!cr->hidden && (cr->frame < 0 || cr->frame > 11))
-                WARN("%d: Too-large animation frame %02X at (%d %d)", now,
-                     unsigned(uint8_t(cr->frame)), posx(cr->pos), posy(cr->pos));
-            continue;
-        }
-        if (cr->dir > EAST)
-            WARN("%d: Creature %d:%d moving in illegal direction (%d)", now, n, cr->id, cr->dir);
-        if (cr->dir == NIL)
-            WARN("%d: Creature %d:%d lacks direction", now, n, cr->id);
-        if (cr->moving > 8)
-            WARN("%d: Creature %d:%d has a moving time of %d", now, n, cr->id, cr->moving);
-        if (cr->moving < 0)
-            WARN("%d: Creature %d:%d has a negative moving time: %d", now, n, cr->id, cr->moving);
-    }
+    for (creature* cr = list, *last = priv->lastcreature; cr <= last; ++cr)
+        if (entrylooksbad(cr))
+            reportentry(now, int(cr - list), cr);
 }
 
 [[noreturn]] void dumpstate()
@@ -450,6 +464,12 @@ int advancegame(logicinterface* logic)
     state = logic->state;
     priv = std::launder(reinterpret_cast<privatearea*>(state->rulesetdata));
 
+    if (badcellcount < 0) {
+        // The first tick takes the list as it finds it: nothing is known
+        // about entries written since the level start.
+        firsthidden = 1;
+        findanimations();
+    }
     diagnostics();
     if (state->currenttime == 0) {
         lastrndslidedir = state->initrndslidedir;
