@@ -8,6 +8,7 @@
 #include "state.h"
 #include "unslist.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -272,8 +273,13 @@ int readseriesfile(gameseries* series)
             std::realloc(series->levels, sizeof(levelsetup) * static_cast<size_t>(series->count)));
         if (!grown)
             DIE("out of memory");
-        for (int i = series->allocated; i < series->count; ++i)
-            grown[i] = levelsetup{};
+        // Every new slot starts empty. The empty slot is copied in doubling
+        // blocks rather than one by one: a header may claim 65,535 levels.
+        levelsetup* fresh = grown + series->allocated;
+        size_t total = size_t(series->count - series->allocated), done = 1;
+        fresh[0] = levelsetup{};
+        for (; done < total; done *= 2)
+            std::memcpy(fresh + done, fresh, std::min(done, total - done) * sizeof *fresh);
         series->levels = grown;
         series->allocated = series->count;
     }

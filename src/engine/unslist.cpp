@@ -138,36 +138,31 @@ int loadunslistfromfile(const char* name)
 
 int markunsolvablelevels(gameseries* series)
 {
-    for (int i = 0; i < series->count; ++i)
-        if (leveltext* text = series->levels[i].text)
-            text->unsolvable = nullptr;
-    size_t setname = 0;
-    bool found = false;
-    for (size_t at : setnames)
-        if (!std::strcmp(&pool[at], series->name)) {
-            setname = at;
-            found = true;
-        }
-    if (!found)
-        return 0;
     // This set's entries by level number, each number's in list order.
     std::vector<const unsentry*> wanted;
-    for (const auto& e : entries)
-        if (e.setname == setname)
-            wanted.push_back(&e);
+    for (size_t at : setnames) {
+        if (std::strcmp(&pool[at], series->name))
+            continue;
+        for (const auto& e : entries)
+            if (e.setname == at)
+                wanted.push_back(&e);
+    }
     std::stable_sort(wanted.begin(), wanted.end(),
                      [](const unsentry* a, const unsentry* b) { return a->number < b->number; });
+    const int lowest = wanted.empty() ? 1 : wanted.front()->number;
+    const int highest = wanted.empty() ? 0 : wanted.back()->number;
+
     // Each entry marks the first level it matches, and a later entry's note
-    // replaces an earlier one's. One pass over the levels in order, trying only
-    // the entries of each level's number, gives the same marks without a pass
-    // per entry (a damaged header can claim 65,535 levels).
-    if (wanted.empty())
-        return 0;
-    const int lowest = wanted.front()->number, highest = wanted.back()->number;
+    // replaces an earlier one's. One pass over the levels in order, clearing
+    // the old marks and trying only the entries of each level's number, gives
+    // the same marks without a pass per entry (a damaged header can claim
+    // 65,535 levels).
     std::vector<bool> used(wanted.size());
     int marked = 0;
     for (int i = 0; i < series->count; ++i) {
         levelsetup& level = series->levels[i];
+        if (level.text)
+            level.text->unsolvable = nullptr;
         if (level.number < lowest || level.number > highest)
             continue;
         auto first = std::lower_bound(
