@@ -185,9 +185,16 @@ int replacesolution()
     if (hassolution(level) && !(level->levelflags & LF_REPLACEABLE) && elapsed >= level->besttime)
         return 0;
 
+    if (!storerun(level, elapsed, level->levelflags & ~LF_REPLACEABLE))
+        return 0;
+    return level->timelimit - level->besttime / 20;
+}
+
+int storerun(levelsetup* level, int elapsed, int levelflags)
+{
     int oldtime = level->besttime, oldflags = level->levelflags;
     level->besttime = elapsed;
-    level->levelflags &= ~LF_REPLACEABLE;
+    level->levelflags = levelflags;
     expandedsolution solution{};
     solution.moves = state.moves; // read only: the game state keeps its moves
     solution.rndseed = uint32_t(state.levelprng.seed);
@@ -200,7 +207,7 @@ int replacesolution()
         level->levelflags = oldflags;
         return 0;
     }
-    return level->timelimit - level->besttime / 20;
+    return 1;
 }
 
 void shutdowngamestate()

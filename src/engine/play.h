@@ -47,6 +47,10 @@ void setenddisplay();
 // Stores the run just completed as its level's solution when it is better;
 // the seconds that were left on the clock, or 0 when nothing was stored.
 int replacesolution();
+// Stores the moves of the run in the game state as level's solution, with
+// elapsed as its time and levelflags as its flags; 1, or 0 when it does not
+// fit, and the level keeps its old time and flags.
+int storerun(levelsetup* level, int elapsed, int levelflags);
 // Deactivates the ruleset and frees the recorded moves.
 void shutdowngamestate();
 int setstepping(int stepping, int display);

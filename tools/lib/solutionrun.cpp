@@ -67,20 +67,9 @@ int recordsolution(gameseries* series, levelsetup* level, const runoutcome& outc
                level->number);
         return 0;
     }
-    expandedsolution solution{};
-    solution.moves = state->moves; // read only: the game state keeps it
-    solution.rndseed = uint32_t(state->levelprng.seed);
-    solution.flags = 0;
-    solution.rndslidedir = state->initrndslidedir;
-    solution.stepping = state->stepping;
-    int oldtime = level->besttime, oldflags = level->levelflags;
-    level->besttime = outcome.elapsed;
-    level->levelflags = (level->levelflags & ~LF_REPLACEABLE) | LF_PASSWORDSEEN;
-    if (!contractsolution(&solution, level)) {
-        level->besttime = oldtime;
-        level->levelflags = oldflags;
+    if (!storerun(level, outcome.elapsed,
+                  (level->levelflags & ~LF_REPLACEABLE) | LF_PASSWORDSEEN))
         return 0;
-    }
     return savesolutions(series);
 }
 
