@@ -2,7 +2,6 @@
 // is worked out by hand, tick by tick.
 #include "lynx_replay.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,13 +135,6 @@ const std::vector<replaycase>& cases()
     return table;
 }
 
-class LynxMovementRules : public testing::TestWithParam<replaycase> {};
-
-TEST_P(LynxMovementRules, EndsAsTheRulesSay)
-{
-    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, LynxMovementRules, testing::ValuesIn(cases()), lynxreplay::casename);
+LYNX_REPLAY_SUITE(Levels, LynxMovementRules, cases());
 
 } // namespace

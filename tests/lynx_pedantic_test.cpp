@@ -2,7 +2,6 @@
 // pedantic mode makes, beside the same level played normally.
 #include "lynx_replay.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -370,13 +369,6 @@ const std::vector<replaycase>& cases()
     return table;
 }
 
-class LynxPedantic : public testing::TestWithParam<replaycase> {};
-
-TEST_P(LynxPedantic, EndsAsTheRulesSay)
-{
-    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, LynxPedantic, testing::ValuesIn(cases()), lynxreplay::casename);
+LYNX_REPLAY_SUITE(Levels, LynxPedantic, cases());
 
 } // namespace

@@ -2,14 +2,12 @@
 
 #include "replay_support.h"
 
-#include "levelset_text.h"
 #include "movescript.h"
 #include "play.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -71,20 +69,12 @@ std::string describe(const mv::gamestate& s, const std::string& what)
 
 void playreplay(const replaycase& c)
 {
-    std::vector<uint8_t> data;
-    std::string error;
-    ASSERT_TRUE(mv::compilelevelset("ruleset lynx\nlevel 1\n" + c.level, "level", data, error))
-        << error;
+    std::vector<uint8_t> record;
+    mv::levelsetup level;
+    ASSERT_TRUE(loadlevel("ruleset lynx\nlevel 1\n" + c.level, 1, record, level));
     std::vector<mv::scriptmove> moves;
+    std::string error;
     ASSERT_TRUE(mv::parsemovescript(c.script, moves, error)) << error;
-    std::vector<std::vector<uint8_t>> records = levelrecords(data);
-    ASSERT_EQ(records.size(), 1u);
-    mv::levelsetup level{};
-    level.number = 1;
-    level.timelimit = records[0][2] | (records[0][3] << 8);
-    level.besttime = INT_MAX;
-    level.levelsize = int(records[0].size());
-    level.leveldata = records[0].data();
 
     mv::pedanticmode = c.pedantic ? 1 : 0;
     std::map<int, std::vector<std::string>> seen;

@@ -56,3 +56,13 @@ inline std::string casename(const testing::TestParamInfo<replaycase>& info)
 }
 
 } // namespace lynxreplay
+
+// Declares the suite that plays every row of table (replaycase rows)
+// through playreplay, its tests named prefix/suite.EndsAsTheRulesSay/row.
+#define LYNX_REPLAY_SUITE(prefix, suite, table)                                                 \
+    class suite : public testing::TestWithParam<lynxreplay::replaycase> {};                     \
+    TEST_P(suite, EndsAsTheRulesSay)                                                            \
+    {                                                                                           \
+        EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));                            \
+    }                                                                                           \
+    INSTANTIATE_TEST_SUITE_P(prefix, suite, testing::ValuesIn(table), lynxreplay::casename)

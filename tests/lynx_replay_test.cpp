@@ -4,7 +4,6 @@
 // it every tick, which changes nothing while he is in mid-move).
 #include "lynx_replay.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -782,13 +781,6 @@ const std::vector<replaycase>& cases()
     return table;
 }
 
-class LynxReplay : public testing::TestWithParam<replaycase> {};
-
-TEST_P(LynxReplay, EndsAsTheRulesSay)
-{
-    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, LynxReplay, testing::ValuesIn(cases()), lynxreplay::casename);
+LYNX_REPLAY_SUITE(Levels, LynxReplay, cases());
 
 } // namespace

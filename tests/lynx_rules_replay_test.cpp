@@ -4,11 +4,8 @@
 #include "lynx_replay.h"
 #include "replay_support.h"
 
-#include "levelset_text.h"
-
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <map>
 
 namespace {
@@ -1138,18 +1135,10 @@ const std::vector<replaycase>& cases()
 // he is entering by the eighths still to go: E, S, W and N round a square.
 TEST(LynxRulesView, TrailsBehindTheStepInProgress)
 {
-    std::vector<uint8_t> data;
-    std::string error;
-    ASSERT_TRUE(mv::compilelevelset("ruleset lynx\nlevel 1\nmap\n####\n#@ #\n#  #\n####\nend\n",
-                                    "level", data, error))
-        << error;
-    std::vector<std::vector<uint8_t>> records = levelrecords(data);
-    ASSERT_EQ(records.size(), 1u);
-    mv::levelsetup level{};
-    level.number = 1;
-    level.besttime = INT_MAX;
-    level.levelsize = int(records[0].size());
-    level.leveldata = records[0].data();
+    std::vector<uint8_t> record;
+    mv::levelsetup level;
+    ASSERT_TRUE(
+        loadlevel("ruleset lynx\nlevel 1\nmap\n####\n#@ #\n#  #\n####\nend\n", 1, record, level));
     std::vector<mv::scriptmove> moves = {
         {0, mv::EAST}, {4, mv::SOUTH}, {8, mv::WEST}, {12, mv::NORTH}};
     std::map<int, std::pair<int, int>> view;
@@ -1162,13 +1151,6 @@ TEST(LynxRulesView, TrailsBehindTheStepInProgress)
         EXPECT_EQ(view[tick], xy) << "after tick " << tick;
 }
 
-class LynxRules : public testing::TestWithParam<replaycase> {};
-
-TEST_P(LynxRules, EndsAsTheRulesSay)
-{
-    EXPECT_NO_FATAL_FAILURE(lynxreplay::playreplay(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, LynxRules, testing::ValuesIn(cases()), lynxreplay::casename);
+LYNX_REPLAY_SUITE(Levels, LynxRules, cases());
 
 } // namespace

@@ -6,13 +6,6 @@
 
 namespace {
 
-class MsReplay : public testing::TestWithParam<msreplaycase> {};
-
-TEST_P(MsReplay, EndsAsTheRulesSay)
-{
-    EXPECT_NO_FATAL_FAILURE(checkmsreplay(GetParam()));
-}
-
 const msreplaycase cases[] = {
     // --- the hero's pace and input ---
     // A command every tick from 5: he moves at 5, then not before the next
@@ -312,7 +305,7 @@ const msreplaycase cases[] = {
      "level 1 completed tick 4 time 3"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, MsReplay, testing::ValuesIn(cases), msreplayname);
+MS_REPLAY_SUITE(Rules, MsReplay, cases);
 
 // The teleport search wraps from the first cell to the last.
 TEST(MsReplayTeleport, SearchWrapsToTheLastCell)

@@ -7,13 +7,6 @@
 
 namespace {
 
-class MsStepRules : public testing::TestWithParam<msreplaycase> {};
-
-TEST_P(MsStepRules, EndsAsTheRulesSay)
-{
-    EXPECT_NO_FATAL_FAILURE(checkmsreplay(GetParam()));
-}
-
 const msreplaycase cases[] = {
     // --- doors ---
     // A green key is never used up: one opens both green doors (ticks 4
@@ -87,6 +80,6 @@ const msreplaycase cases[] = {
      "level 1 lost tick 0 time 0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MsStepRules, testing::ValuesIn(cases), msreplayname);
+MS_REPLAY_SUITE(Cases, MsStepRules, cases);
 
 } // namespace

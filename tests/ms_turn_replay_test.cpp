@@ -7,13 +7,6 @@
 
 namespace {
 
-class MsTurnRules : public testing::TestWithParam<msreplaycase> {};
-
-TEST_P(MsTurnRules, EndsAsTheRulesSay)
-{
-    EXPECT_NO_FATAL_FAILURE(checkmsreplay(GetParam()));
-}
-
 const msreplaycase cases[] = {
     // --- the slip list ---
     // Tick 0 the hero's red button launches a block south onto ice (it
@@ -177,6 +170,6 @@ const msreplaycase cases[] = {
      "level 1 lost tick 16 time 15"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MsTurnRules, testing::ValuesIn(cases), msreplayname);
+MS_REPLAY_SUITE(Cases, MsTurnRules, cases);
 
 } // namespace

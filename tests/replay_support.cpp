@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 std::vector<std::vector<uint8_t>> levelrecords(const std::vector<uint8_t>& data)
 {
@@ -22,34 +23,46 @@ std::vector<std::vector<uint8_t>> levelrecords(const std::vector<uint8_t>& data)
     return out;
 }
 
-std::string replaylevel(const std::string& source, int number, const std::string& script,
-                        int ruleset, const mv::runsettings& settings)
+bool loadlevel(const std::string& source, int number, std::vector<uint8_t>& record,
+               mv::levelsetup& level)
 {
     std::vector<uint8_t> data;
     std::string error;
     if (!mv::compilelevelset(source, "level", data, error)) {
         ADD_FAILURE() << error;
-        return {};
-    }
-    std::vector<mv::scriptmove> moves;
-    if (!mv::parsemovescript(script, moves, error)) {
-        ADD_FAILURE() << error;
-        return {};
+        return false;
     }
     for (std::vector<uint8_t>& rec : levelrecords(data)) {
         if (rec.size() < 4 || (rec[0] | (rec[1] << 8)) != number)
             continue;
-        mv::levelsetup level{};
+        record = std::move(rec);
+        level = mv::levelsetup{};
         level.number = number;
-        level.timelimit = rec[2] | (rec[3] << 8);
+        level.timelimit = record[2] | (record[3] << 8);
         level.besttime = INT_MAX;
-        level.levelsize = int(rec.size());
-        level.leveldata = rec.data();
-        mv::runoutcome out = mv::runlevel(&level, ruleset, settings, moves);
-        return mv::formatrunline(number, out);
+        level.levelsize = int(record.size());
+        level.leveldata = record.data();
+        return true;
     }
     ADD_FAILURE() << "no level " << number;
-    return {};
+    return false;
+}
+
+std::string replaylevel(const std::string& source, int number, const std::string& script,
+                        int ruleset, const mv::runsettings& settings)
+{
+    std::vector<uint8_t> record;
+    mv::levelsetup level;
+    if (!loadlevel(source, number, record, level))
+        return {};
+    std::vector<mv::scriptmove> moves;
+    std::string error;
+    if (!mv::parsemovescript(script, moves, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    mv::runoutcome out = mv::runlevel(&level, ruleset, settings, moves);
+    return mv::formatrunline(number, out);
 }
 
 void checkmsreplay(const msreplaycase& c)

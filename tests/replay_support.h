@@ -18,6 +18,12 @@
 std::string replaylevel(const std::string& source, int number, const std::string& script,
                         int ruleset = mv::Ruleset_MS, const mv::runsettings& settings = {});
 
+// Compiles source and sets level up as its level with the given number,
+// the bytes held in record, which must outlive level. Failures (bad
+// source, no such level) are reported through GoogleTest.
+bool loadlevel(const std::string& source, int number, std::vector<uint8_t>& record,
+               mv::levelsetup& level);
+
 // The raw level records of a compiled data file, in file order.
 std::vector<std::vector<uint8_t>> levelrecords(const std::vector<uint8_t>& datafile);
 
@@ -43,3 +49,13 @@ inline std::string msreplayname(const testing::TestParamInfo<msreplaycase>& info
 {
     return info.param.name;
 }
+
+// Declares the suite that plays every row of table (msreplaycase rows)
+// through checkmsreplay, its tests named prefix/suite.EndsAsTheRulesSay/row.
+#define MS_REPLAY_SUITE(prefix, suite, table)                                                   \
+    class suite : public testing::TestWithParam<msreplaycase> {};                               \
+    TEST_P(suite, EndsAsTheRulesSay)                                                            \
+    {                                                                                           \
+        EXPECT_NO_FATAL_FAILURE(checkmsreplay(GetParam()));                                     \
+    }                                                                                           \
+    INSTANTIATE_TEST_SUITE_P(prefix, suite, testing::ValuesIn(table), msreplayname)

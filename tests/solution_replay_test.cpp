@@ -67,6 +67,18 @@ const char* const msroamers = "ruleset ms\n"
                               "level 2\npassword EFGH\nmap\n###\n#@E\n###\nend\n";
 const char* const late = "40:E 44:E 48:E 52:E 56:E 60:E 64:E";
 
+// Records the roamers' late run with seed 3 (which gets through) as sol.mvs
+// in dir; gives the file's bytes and where level 1's record starts in them.
+void recordlate(const testdir& dir, std::string& bytes, size_t& record)
+{
+    compile(dir, msroamers);
+    dir.write("late.txt", std::string(late));
+    ASSERT_EQ(replay(dir, "--level 1 --seed 3 --moves late.txt --record sol.mvs set.dat").status,
+              0);
+    bytes = slurp(dir.file("sol.mvs"));
+    record = bytes.find("ABCD") - 2;
+}
+
 } // namespace
 
 TEST(SolutionReplay, MsRecordedRunReplaysWithItsOwnSeed)
@@ -153,17 +165,10 @@ TEST(SolutionReplay, LongSolutionReplaysToItsEnd)
 TEST(SolutionReplay, StoredTimeThatDiffersIsAMismatch)
 {
     testdir dir;
-    compile(dir, msroamers);
-    dir.write("late.txt", std::string(late));
-    ASSERT_EQ(replay(dir, "--level 1 --seed 3 --moves late.txt --record sol.mvs set.dat").status,
-              0);
-    // Bytes 12-15 of the level's record hold its time: 64 becomes 65.
     std::string bytes;
-    {
-        std::ifstream in(dir.file("sol.mvs"), std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    size_t record = bytes.find("ABCD") - 2;
+    size_t record = 0;
+    ASSERT_NO_FATAL_FAILURE(recordlate(dir, bytes, record));
+    // Bytes 12-15 of the level's record hold its time: 64 becomes 65.
     ASSERT_EQ(uint8_t(bytes[record + 12]), 64);
     bytes[record + 12] = 65;
     dir.write("sol.mvs", bytes);
@@ -178,16 +183,9 @@ TEST(SolutionReplay, StoredTimeBeyondRecordingIsABadSolution)
 {
     for (uint32_t time : {uint32_t(mv::MAXRECORDABLETICK) + 1, uint32_t(0x7FFFFFFE)}) {
         testdir dir;
-        compile(dir, msroamers);
-        dir.write("late.txt", std::string(late));
-        ASSERT_EQ(replay(dir, "--level 1 --seed 3 --moves late.txt --record sol.mvs set.dat").status,
-                  0);
         std::string bytes;
-        {
-            std::ifstream in(dir.file("sol.mvs"), std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-        }
-        size_t record = bytes.find("ABCD") - 2;
+        size_t record = 0;
+        ASSERT_NO_FATAL_FAILURE(recordlate(dir, bytes, record));
         for (int i = 0; i < 4; ++i)
             bytes[record + 12 + size_t(i)] = char((time >> (8 * i)) & 0xFF);
         dir.write("sol.mvs", bytes);
