@@ -4,6 +4,7 @@
 #include "err.h"
 #include "sdlgen.h"
 #include "sdlout.h"
+#include "sdloutdraw.h"
 #include "sdltext.h"
 
 #include <SDL.h>
@@ -25,10 +26,7 @@ SDL_Surface* screenlike()
 {
     if (!sdlg.buffer)
         return nullptr;
-    SDL_PixelFormat* f = sdlg.buffer->format;
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, sdlg.buffer->w, sdlg.buffer->h,
-                                          f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
-                                          f->Amask);
+    SDL_Surface* s = surfacelike(sdlg.buffer, sdlg.buffer->w, sdlg.buffer->h);
     if (!s)
         ERRMSG(nullptr, "cannot make a menu surface: %s", SDL_GetError());
     return s;

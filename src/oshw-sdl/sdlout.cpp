@@ -206,10 +206,8 @@ int _sdloutputinitialize(int fullscreenflag)
         ERRMSG(nullptr, "cannot open %dx%d display: %s\n", wantw, wanth, SDL_GetError());
         return 0;
     }
-    SDL_PixelFormat* f = sdlg.screen->format;
-    sdlg.buffer = SDL_CreateRGBSurface(SDL_SWSURFACE, sdlg.screen->w / windowscale,
-                                       sdlg.screen->h / windowscale, f->BitsPerPixel, f->Rmask,
-                                       f->Gmask, f->Bmask, f->Amask);
+    sdlg.buffer =
+        surfacelike(sdlg.screen, sdlg.screen->w / windowscale, sdlg.screen->h / windowscale);
     if (!sdlg.buffer) {
         ERRMSG(nullptr, "cannot open %dx%d display: %s\n", wantw, wanth, SDL_GetError());
         return 0;
@@ -306,12 +304,17 @@ void drawclippedtile(const SDL_Rect* rect, SDL_Surface* image)
         WARN("%s", SDL_GetError());
 }
 
+SDL_Surface* surfacelike(const SDL_Surface* model, int w, int h, Uint32 flags)
+{
+    const SDL_PixelFormat* f = model->format;
+    return SDL_CreateRGBSurface(flags, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
+                                f->Amask);
+}
+
 void dimsurface(SDL_Surface* surface, int alpha)
 {
-    SDL_PixelFormat* f = surface->format;
-    SDL_Surface* dark = SDL_CreateRGBSurface(SDL_HWSURFACE | SDL_RLEACCEL, surface->w, surface->h,
-                                             f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
-                                             f->Amask);
+    SDL_Surface* dark =
+        surfacelike(surface, surface->w, surface->h, SDL_HWSURFACE | SDL_RLEACCEL);
     if (!dark) {
         WARN("%s", SDL_GetError());
         return;

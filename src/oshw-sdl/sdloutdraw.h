@@ -11,6 +11,9 @@ void drawfulltile(int x, int y, SDL_Surface* image);
 // Copies the image onto the buffer at rect, clipped to the map window.
 void drawclippedtile(const SDL_Rect* rect, SDL_Surface* image);
 
+// A new w x h surface in the pixel format of model.
+SDL_Surface* surfacelike(const SDL_Surface* model, int w, int h, Uint32 flags = SDL_SWSURFACE);
+
 // Darkens the whole surface by laying black over it at the given alpha.
 void dimsurface(SDL_Surface* surface, int alpha);
 

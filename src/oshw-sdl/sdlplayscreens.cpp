@@ -4,6 +4,7 @@
 #include "err.h"
 #include "sdlgen.h"
 #include "sdlout.h"
+#include "sdloutdraw.h"
 #include "sdltext.h"
 
 #include <cstdio>
@@ -89,9 +90,7 @@ int openingamemenu()
     SDL_Surface* b = sdlg.buffer;
     if (!b)
         return 0;
-    const SDL_PixelFormat* f = b->format;
-    gameview = SDL_CreateRGBSurface(SDL_SWSURFACE, b->w, b->h, f->BitsPerPixel, f->Rmask,
-                                    f->Gmask, f->Bmask, f->Amask);
+    gameview = surfacelike(b, b->w, b->h);
     if (!gameview) {
         WARN("%s", SDL_GetError());
         return 0;

@@ -1,10 +1,10 @@
 #include "sdlshot.h"
 
 #include "err.h"
-#include "oshw.h"
 #include "sdlgen.h"
 #include "sdlout.h"
 #include "sdloutdraw.h"
+#include "sdlres.h"
 #include "sdltext.h"
 #include "sdltile.h"
 
@@ -154,10 +154,7 @@ int startheadlessdisplay()
     if (!_sdltextinitialize() || !_sdltileinitialize() || !_sdloutputinitialize(0))
         return 0;
     // The resource layer reads the tile set and frees the fonts through these.
-    reshooks.loadtileset = loadtileset;
-    reshooks.freetileset = freetileset;
-    reshooks.freefonts = freefont;
-    return 1;
+    return _sdlresinitialize();
 }
 
 void stopheadlessdisplay()

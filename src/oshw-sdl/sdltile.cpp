@@ -2,6 +2,7 @@
 
 #include "err.h"
 #include "sdlgen.h"
+#include "sdloutdraw.h"
 #include "SFont.h"
 #include "state.h"
 
@@ -137,11 +138,10 @@ int complainload = 1;
 
 SDL_Surface* createpicture(int w, int h)
 {
-    const SDL_PixelFormat* f = sdlg.buffer->format;
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                          f->Bmask, f->Amask);
+    SDL_Surface* s = surfacelike(sdlg.buffer, w, h);
     if (!s)
         DIE("couldn't create surface: %s", SDL_GetError());
+    const SDL_PixelFormat* f = sdlg.buffer->format;
     if (f->palette)
         SDL_SetColors(s, f->palette->colors, 0, f->palette->ncolors);
     return s;
