@@ -17,7 +17,6 @@
 #include <set>
 #include <sstream>
 #include <cstring>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -25,14 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int rungen(const std::string& args, const std::string& errfile)
+toolresult rungen(const testdir& dir, const std::string& args)
 {
-    std::string cmd = toolcommand("morvane-assetgen") + " " + args + " 2>" + shellquote(errfile);
-    int raw = std::system(cmd.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return runcommand(dir, toolcommand("morvane-assetgen") + " " + args);
 }
 
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string quoted(const fs::path& p) { return shellquote(p.string()); }
 
 // One generated folder shared by the tests that only read it.
 class Assets : public ::testing::Test {
@@ -43,7 +40,8 @@ protected:
     {
         dir = std::make_unique<testdir>();
         out = dir->path / "assets";
-        ASSERT_EQ(rungen(quoted(out), dir->file("err")), 0) << slurp(dir->file("err"));
+        toolresult r = rungen(*dir, quoted(out));
+        ASSERT_EQ(r.status, 0) << r.err;
     }
     static void TearDownTestSuite() { dir.reset(); }
     static std::string file(const std::string& rel) { return slurp(out / rel); }
@@ -56,13 +54,11 @@ unsigned u16le(const std::string& b, size_t at)
     return static_cast<uint8_t>(b.at(at)) | (static_cast<uint8_t>(b.at(at + 1)) << 8);
 }
 uint32_t u32le(const std::string& b, size_t at) { return u16le(b, at) | (u16le(b, at + 2) << 16); }
-uint32_t u32be(const std::string& b, size_t at)
+unsigned u16be(const std::string& b, size_t at)
 {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = (v << 8) | static_cast<uint8_t>(b.at(at + i));
-    return v;
+    return (static_cast<uint8_t>(b.at(at)) << 8) | static_cast<uint8_t>(b.at(at + 1));
 }
+uint32_t u32be(const std::string& b, size_t at) { return (u16be(b, at) << 16) | u16be(b, at + 2); }
 
 // The generator's PNGs: 8-bit RGB, every row with filter 0.
 struct picture {
@@ -113,8 +109,10 @@ std::map<std::string, std::string> tree(const fs::path& root)
 TEST(AssetGenerator, TwoRunsWriteTheSameBytes)
 {
     testdir dir;
-    ASSERT_EQ(rungen(quoted(dir.path / "one"), dir.file("err")), 0) << slurp(dir.file("err"));
-    ASSERT_EQ(rungen(quoted(dir.path / "two"), dir.file("err")), 0) << slurp(dir.file("err"));
+    for (const char* run : {"one", "two"}) {
+        toolresult r = rungen(dir, quoted(dir.path / run));
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
     auto one = tree(dir.path / "one"), two = tree(dir.path / "two");
     EXPECT_GT(one.size(), 40u);
     ASSERT_EQ(one.size(), two.size());
@@ -154,10 +152,9 @@ TEST(AssetGenerator, BadFontStopsWithOneLineAndLeavesNoFolder)
         std::string font = (dir.path / "fonts" / "spleen-5x8.psfu.gz").string();
         if (!c.bytes.empty())
             std::ofstream(font, std::ios::binary) << c.bytes;
-        int status = rungen("--fonts " + quoted(dir.path / "fonts") + " " + quoted(dir.path / "out"), dir.file("err"));
-        EXPECT_EQ(status, 1);
-        std::string err = slurp(dir.file("err"));
-        EXPECT_EQ(err, "morvane-assetgen: " + font + ": " + c.message + "\n");
+        toolresult r = rungen(dir, "--fonts " + quoted(dir.path / "fonts") + " " + quoted(dir.path / "out"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "morvane-assetgen: " + font + ": " + c.message + "\n");
         EXPECT_FALSE(fs::exists(dir.path / "out"));
         EXPECT_FALSE(fs::exists(dir.path / "out.partial"));
     }
@@ -172,6 +169,12 @@ const char* soundkeys[26] = {"lumodeathsound", "levelcompletesound", "lumodeathb
                              "splashsound", "blockmovingsound", "skatingforwardsound", "skatingturnsound",
                              "slidingsound", "slidewalkingsound", "icewalkingsound", "waterwalkingsound",
                              "firewalkingsound"};
+
+// The place of a key in soundkeys; 26 for a key that names no sound.
+size_t soundindex(const std::string& key)
+{
+    return std::find(std::begin(soundkeys), std::end(soundkeys), key) - std::begin(soundkeys);
+}
 
 std::map<std::string, std::map<std::string, std::string>> readrc(const std::string& text)
 {
@@ -208,11 +211,7 @@ TEST_F(Assets, ResourceFileNamesEverySoundAndTheTileSet)
     EXPECT_EQ(rc["all"].size(), known);
     for (const auto& [section, keys] : rc)
         for (const auto& [name, value] : keys) {
-            const std::string& key = name;
-            EXPECT_TRUE(key == "tileimages" || std::find_if(std::begin(soundkeys), std::end(soundkeys), [&](const char* k) {
-                            return key == k;
-                        }) != std::end(soundkeys))
-                << section << ": " << key;
+            EXPECT_TRUE(name == "tileimages" || soundindex(name) < 26) << section << ": " << name;
             EXPECT_TRUE(fs::is_regular_file(out / "res" / value)) << section << ": " << value;
         }
 }
@@ -220,53 +219,48 @@ TEST_F(Assets, ResourceFileNamesEverySoundAndTheTileSet)
 TEST_F(Assets, SoundsAreMono16BitAndLoopsCloseAtZero)
 {
     auto rc = readrc(file("res/rc"));
-    std::vector<std::string> names;
     for (const auto& [section, keys] : rc)
-        for (const auto& [key, value] : keys)
-            if (key != "tileimages")
-                names.push_back(key + "=" + value);
-    for (const std::string& entry : names) {
-        std::string key = entry.substr(0, entry.find('=')), name = entry.substr(entry.find('=') + 1);
-        std::string b = file("res/" + name);
-        SCOPED_TRACE(name);
-        ASSERT_GE(b.size(), 44u);
-        EXPECT_EQ(b.substr(0, 4), "RIFF");
-        EXPECT_EQ(u32le(b, 4), b.size() - 8);
-        EXPECT_EQ(b.substr(8, 8), "WAVEfmt ");
-        EXPECT_EQ(u32le(b, 16), 16u);
-        EXPECT_EQ(u16le(b, 20), 1u);     // PCM
-        EXPECT_EQ(u16le(b, 22), 1u);     // mono
-        EXPECT_EQ(u32le(b, 24), 22050u); // rate
-        EXPECT_EQ(u32le(b, 28), 44100u); // bytes per second
-        EXPECT_EQ(u16le(b, 32), 2u);
-        EXPECT_EQ(u16le(b, 34), 16u);
-        EXPECT_EQ(b.substr(36, 4), "data");
-        ASSERT_EQ(u32le(b, 40), b.size() - 44);
-        size_t n = (b.size() - 44) / 2;
-        ASSERT_GT(n, 400u);
-        auto s = [&](size_t i) { return static_cast<int16_t>(u16le(b, 44 + 2 * i)); };
-        int peak = 0;
-        for (size_t i = 0; i < n; ++i)
-            peak = std::max(peak, std::abs(static_cast<int>(s(i))));
-        EXPECT_GT(peak, 8000);
-        EXPECT_LT(peak, 32767);
-        size_t index = std::find_if(std::begin(soundkeys), std::end(soundkeys),
-                                    [&](const char* k) { return key == k; }) - std::begin(soundkeys);
-        if (index >= 18) {
-            // the player loops over all but the last sample: it repeats the first
-            EXPECT_EQ(s(0), s(n - 1));
-            EXPECT_LT(std::abs(s(0)), peak / 20);
-            // the step from the loop's end back to its start is no bigger than
-            // the steps inside the sound: no click
-            int maxstep = 0;
-            for (size_t i = 0; i + 2 < n; ++i)
-                maxstep = std::max(maxstep, std::abs(s(i + 1) - s(i)));
-            EXPECT_LE(std::abs(s(n - 2) - s(0)), maxstep);
-        } else {
-            EXPECT_LT(std::abs(s(0)), 200);
-            EXPECT_LT(std::abs(s(n - 1)), 200);
+        for (const auto& [key, name] : keys) {
+            if (key == "tileimages")
+                continue;
+            std::string b = file("res/" + name);
+            SCOPED_TRACE(name);
+            ASSERT_GE(b.size(), 44u);
+            EXPECT_EQ(b.substr(0, 4), "RIFF");
+            EXPECT_EQ(u32le(b, 4), b.size() - 8);
+            EXPECT_EQ(b.substr(8, 8), "WAVEfmt ");
+            EXPECT_EQ(u32le(b, 16), 16u);
+            EXPECT_EQ(u16le(b, 20), 1u);     // PCM
+            EXPECT_EQ(u16le(b, 22), 1u);     // mono
+            EXPECT_EQ(u32le(b, 24), 22050u); // rate
+            EXPECT_EQ(u32le(b, 28), 44100u); // bytes per second
+            EXPECT_EQ(u16le(b, 32), 2u);
+            EXPECT_EQ(u16le(b, 34), 16u);
+            EXPECT_EQ(b.substr(36, 4), "data");
+            ASSERT_EQ(u32le(b, 40), b.size() - 44);
+            size_t n = (b.size() - 44) / 2;
+            ASSERT_GT(n, 400u);
+            auto s = [&](size_t i) { return static_cast<int16_t>(u16le(b, 44 + 2 * i)); };
+            int peak = 0;
+            for (size_t i = 0; i < n; ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(s(i))));
+            EXPECT_GT(peak, 8000);
+            EXPECT_LT(peak, 32767);
+            if (soundindex(key) >= 18) {
+                // the player loops over all but the last sample: it repeats the first
+                EXPECT_EQ(s(0), s(n - 1));
+                EXPECT_LT(std::abs(s(0)), peak / 20);
+                // the step from the loop's end back to its start is no bigger than
+                // the steps inside the sound: no click
+                int maxstep = 0;
+                for (size_t i = 0; i + 2 < n; ++i)
+                    maxstep = std::max(maxstep, std::abs(s(i + 1) - s(i)));
+                EXPECT_LE(std::abs(s(n - 2) - s(0)), maxstep);
+            } else {
+                EXPECT_LT(std::abs(s(0)), 200);
+                EXPECT_LT(std::abs(s(n - 1)), 200);
+            }
         }
-    }
 }
 
 // The game's resource reader takes the shipped rc without a warning, and
@@ -337,9 +331,8 @@ TEST_F(Assets, SongsRunPastTheirSongLengths)
         size_t samplebytes = 0;
         for (int i = 0; i < 31; ++i) {
             size_t at = 20 + 30 * i;
-            size_t len = 2 * ((static_cast<uint8_t>(b[at + 22]) << 8) | static_cast<uint8_t>(b[at + 23]));
-            size_t loopstart = 2 * ((static_cast<uint8_t>(b[at + 26]) << 8) | static_cast<uint8_t>(b[at + 27]));
-            size_t looplen = 2 * ((static_cast<uint8_t>(b[at + 28]) << 8) | static_cast<uint8_t>(b[at + 29]));
+            // lengths in words
+            size_t len = 2 * u16be(b, at + 22), loopstart = 2 * u16be(b, at + 26), looplen = 2 * u16be(b, at + 28);
             if (looplen > 2) {
                 EXPECT_LE(loopstart + looplen, len) << "sample " << i;
             }
@@ -457,7 +450,6 @@ TEST_F(Assets, FontStripsHaveAMarkerRunAroundEveryGlyph)
         EXPECT_LE(p.h - 1, f.maxheight);
         uint32_t key = p.at(0, p.h - 1);
         EXPECT_NE(key, 0xFF00FFu);
-        int bang = runs[1].first - runs[0].second;
         for (size_t k = 1; k < runs.size(); ++k)
             EXPECT_GT(runs[k].first - runs[k - 1].second, 0);
         if (std::string(f.file) == "res/font_led_big.png") {
@@ -467,7 +459,6 @@ TEST_F(Assets, FontStripsHaveAMarkerRunAroundEveryGlyph)
             EXPECT_LE(241 + 3 * digit, 319);
             EXPECT_LE(p.h - 1, 45);
         }
-        EXPECT_GT(bang, 0);
     }
 }
 

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -35,12 +32,12 @@ map
 end
 )";
 
-std::string compiled(const testdir& dir, const char* source)
+std::string compiled(const testdir& dir, const char* source, const std::string& name = "set.dat")
 {
     std::vector<uint8_t> data;
     std::string error;
     EXPECT_TRUE(mv::compilelevelset(source, "fixture", data, error)) << error;
-    return dir.write("set.dat", data);
+    return dir.write(name, data);
 }
 
 TEST(ReplayCli, EveryLevelOneLineAndStatusOneWhenAnyFails)
@@ -183,27 +180,20 @@ creatures none
     EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
-} // namespace
-
-namespace {
-
 // A configuration file names its data file in the data directory, and its
 // ruleset wins over the header unless --ruleset is given.
 TEST(ReplayCli, ConfigurationFileIsALevelSet)
 {
     testdir dir;
     std::filesystem::create_directory(dir.path / "data");
-    std::vector<uint8_t> data;
-    std::string error;
-    ASSERT_TRUE(mv::compilelevelset(twolevels, "fixture", data, error)) << error;
-    dir.write("data/set.dat", data);
+    std::string dat = compiled(dir, twolevels, "data/set.dat");
     std::string dac = dir.write("pack.dac", std::string("file=set.dat\nruleset=lynx\n"));
     std::string datadir = "--data " + dir.file("data") + " ";
     const std::string lynx = "level 1 unfinished tick 20000 time 20000\nlevel 2 lost tick 16 time 4\n";
     const std::string ms = "level 1 unfinished tick 20000 time 20000\nlevel 2 lost tick 8 time 7\n";
     EXPECT_EQ(runreplay(dir, datadir + dac).out, lynx);
     EXPECT_EQ(runreplay(dir, datadir + "--ruleset ms " + dac).out, ms);
-    EXPECT_EQ(runreplay(dir, dir.file("data/set.dat")).out, ms);
+    EXPECT_EQ(runreplay(dir, dat).out, ms);
 
     std::string orphan = dir.write("orphan.dac", std::string("file=gone.dat\n"));
     toolresult r = runreplay(dir, datadir + orphan);

@@ -81,6 +81,21 @@ class Resources : public testing::Test {
         EXPECT_EQ(mv::initresources(), expect);
         return testing::internal::GetCapturedStderr();
     }
+
+    // Loads the resources of a ruleset, recording the platform calls from
+    // now on; returns what went to standard output and standard error.
+    struct printed {
+        std::string out, err;
+    };
+    printed load(int ruleset, int expect = 1)
+    {
+        calls.clear();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mv::loadgameresources(ruleset), expect);
+        std::string err = testing::internal::GetCapturedStderr();
+        return {testing::internal::GetCapturedStdout(), err};
+    }
 };
 
 constexpr int Common = 0, Lynx = mv::Ruleset_Lynx, MS = mv::Ruleset_MS;
@@ -174,10 +189,7 @@ TEST_F(Resources, MissingRulesetSoundFallsBackToCommonOne)
     res.write("common.wav", "x");
     res.write("tiles.png", "x");
     readrc("tileimages=tiles.png\nticksound=common.wav\n[ms]\nticksound=missing.wav\n");
-    calls.clear();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(mv::loadgameresources(MS), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "loading tile images..");
+    EXPECT_EQ(load(MS).out, "loading tile images..");
     EXPECT_EQ(calls, (std::vector<std::string>{"tiles tiles.png", "sfx 3 missing.wav",
                                                 "sfx 3 common.wav"}));
     EXPECT_EQ(mv::getresourceruleset(), MS);
@@ -187,10 +199,7 @@ TEST_F(Resources, NoSoundAtAllSwitchesAudioOff)
 {
     res.write("tiles.png", "x");
     readrc("tileimages=tiles.png\n");
-    calls.clear();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(mv::loadgameresources(Common), 1);
-    testing::internal::GetCapturedStdout();
+    load(Common);
     EXPECT_EQ(calls, (std::vector<std::string>{"tiles tiles.png", "audio 0"}));
 }
 
@@ -198,10 +207,7 @@ TEST_F(Resources, SoundsThatAllFailSwitchAudioOff)
 {
     res.write("tiles.png", "x");
     readrc("tileimages=tiles.png\nbombsound=gone.wav\n");
-    calls.clear();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(mv::loadgameresources(Lynx), 1);
-    testing::internal::GetCapturedStdout();
+    load(Lynx);
     // The Lynx value is the common one, so the fallback tries it again.
     EXPECT_EQ(calls, (std::vector<std::string>{"tiles tiles.png", "sfx 16 gone.wav",
                                                 "sfx 16 gone.wav", "audio 0"}));
@@ -227,22 +233,12 @@ TEST_F(Resources, TileImagesFallBackToCommonAndLoadOnce)
 TEST_F(Resources, NoTileImagesIsAnErrorNamingTheResourceDirectory)
 {
     readrc("[lynx]\ntileimages=lynx.png\n");
-    calls.clear();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(mv::loadgameresources(Lynx), 0);
-    std::string err = testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
+    std::string err = load(Lynx, 0).err;
     EXPECT_EQ(calls, (std::vector<std::string>{"tiles lynx.png", "tiles atiles.png"}));
     EXPECT_NE(err.find(res.path.string() + ": no valid tilesets found"), std::string::npos) << err;
 
     // With the common block no other value is tried, and nothing counts as loaded.
-    calls.clear();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(mv::loadgameresources(Common), 0);
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
+    load(Common, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"tiles atiles.png"}));
     calls.clear();
     mv::freeallresources();

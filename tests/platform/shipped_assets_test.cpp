@@ -13,9 +13,8 @@
 #include <gtest/gtest.h>
 #include <mikmod.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
+#include <memory>
 
 namespace {
 
@@ -27,9 +26,8 @@ protected:
     static void SetUpTestSuite()
     {
         dir = std::make_unique<testdir>();
-        std::string cmd = toolcommand("morvane-assetgen") + " " + shellquote(dir->file("out"));
-        int raw = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+        toolresult r = runcommand(*dir, toolcommand("morvane-assetgen") + " " + shellquote(dir->file("out")));
+        ASSERT_EQ(r.status, 0) << r.err;
         res = dir->file("out/res");
         music = dir->file("out/music");
     }

@@ -55,13 +55,13 @@ image consolestrip(const psffont& f, const std::vector<rgb>& ramp, int extraw)
 // drawn faintly, as on a real display.
 constexpr int LEDW = 18, LEDH = 28, SEG = 3;
 
-void segment(image& img, int x0, int which, rgb c)
+void segment(image& img, int which, rgb c)
 {
     int top = 2, mid = LEDH / 2, bot = LEDH - 3, left = 2, right = LEDW - 4;
     auto hseg = [&](int y) {
         for (int t = 0; t < SEG; ++t) {
             int inset = std::abs(t - SEG / 2) + 1;
-            img.hline(x0 + left + inset, x0 + right - inset, y - SEG / 2 + t, c);
+            img.hline(left + inset, right - inset, y - SEG / 2 + t, c);
         }
     };
     auto vseg = [&](int x, int y0, int y1) {
@@ -94,12 +94,12 @@ image ledstrip(const psffont& f)
         if (mask >= 0) {
             image cell(LEDW, LEDH);
             for (int s = 0; s < 7; ++s)
-                segment(cell, 0, s, (mask >> s) & 1 ? pal::R2 : pal::LEDOFF);
+                segment(cell, s, (mask >> s) & 1 ? pal::R2 : pal::LEDOFF);
             // a bright core on lit segments
             image lit(LEDW, LEDH);
             for (int s = 0; s < 7; ++s)
                 if ((mask >> s) & 1)
-                    segment(lit, 0, s, pal::R2);
+                    segment(lit, s, pal::R2);
             for (int y = 0; y < LEDH; ++y)
                 for (int x = 0; x < LEDW; ++x)
                     if (lit.at(x, y) != CLEAR && lit.at(x - 1, y) != CLEAR && lit.at(x + 1, y) != CLEAR &&

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -19,7 +18,7 @@ using namespace assetgen;
 
 namespace {
 
-int generate(const std::string& fontdir, const fs::path& out)
+void generate(const std::string& fontdir, const fs::path& out)
 {
     fs::path partial = out;
     partial += ".partial";
@@ -41,7 +40,12 @@ int generate(const std::string& fontdir, const fs::path& out)
 
     fs::remove_all(out);
     fs::rename(partial, out);
-    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: morvane-assetgen [--fonts DIR] OUTDIR\n");
+    return 2;
 }
 
 } // namespace
@@ -53,18 +57,16 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc)
             fontdir = argv[++i];
-        else if (argv[i][0] == '-' || !out.empty()) {
-            std::fprintf(stderr, "usage: morvane-assetgen [--fonts DIR] OUTDIR\n");
-            return 2;
-        } else
+        else if (argv[i][0] == '-' || !out.empty())
+            return usage();
+        else
             out = argv[i];
     }
-    if (out.empty()) {
-        std::fprintf(stderr, "usage: morvane-assetgen [--fonts DIR] OUTDIR\n");
-        return 2;
-    }
+    if (out.empty())
+        return usage();
     try {
-        return generate(fontdir, out);
+        generate(fontdir, out);
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvane-assetgen: %s\n", e.what());
         std::error_code ignored;

@@ -18,7 +18,6 @@ struct psffont {
 
     int glyphfor(uint32_t ch) const;          // the glyph of ch (the code itself without a table)
     bool bit(int glyph, int x, int y) const;
-    int textwidth(const std::string& text) const { return width * static_cast<int>(text.size()); }
     // Draws text with its top left at (x, y); a shadow colour other than CLEAR
     // is drawn one pixel down and right first.
     void draw(image& img, int x, int y, const std::string& text, rgb ink, rgb shadow = CLEAR) const;
