@@ -192,7 +192,7 @@ void timesreport(const gameseries* series)
     for (int i = 0; i < series->count; ++i) {
         const levelsetup& level = series->levels[i];
         if (level.besttime != INT_MAX)
-            std::printf("%d %d %d\n", level.number, level.besttime, secondsleft(level));
+            std::printf("%d %d %d\n", level.number, int(level.besttime), secondsleft(level));
     }
 }
 

@@ -235,6 +235,26 @@ TEST(SeriesFile, FileEndsBeforeCount)
     EXPECT_EQ(mv::initgamestate(&s.series.levels[65534], mv::Ruleset_MS), 0);
     std::string started = testing::internal::GetCapturedStderr();
     EXPECT_NE(started.find("level 0: invalid data"), std::string::npos) << started;
+    // The empty tail hides nothing: the last level read is still found.
+    EXPECT_EQ(mv::findlevelinseries(&s.series, 2, nullptr), 1);
+    EXPECT_EQ(mv::findlevelinseries(&s.series, 0, "AAAC"), 1);
+}
+
+// Slots come zeroed from calloc: zero bytes must read as "no solution",
+// and every stored time, even one read from a damaged file, must read back.
+TEST(LevelSlot, ZeroBytesHaveNoSolutionAndEveryTimeRoundTrips)
+{
+    mv::levelsetup zeroed;
+    std::memset(&zeroed, 0, sizeof zeroed);
+    EXPECT_EQ(zeroed.besttime, INT_MAX);
+    EXPECT_FALSE(mv::hassolution(&zeroed));
+    EXPECT_EQ(mv::levelsetup{}.besttime, INT_MAX);
+    for (int ticks : {0, 1, 20, 600, INT_MAX - 1, INT_MAX, -1, INT_MIN}) {
+        mv::levelsetup level{};
+        level.besttime = ticks;
+        EXPECT_EQ(level.besttime, ticks);
+        EXPECT_EQ(mv::hassolution(&level), ticks != INT_MAX) << ticks;
+    }
 }
 
 TEST(SeriesFile, CutRecordIsDropped)

@@ -97,16 +97,27 @@ TEST_F(UnsolvableList, MarksMatchingLevels)
     EXPECT_EQ(mv::levelunsolvable(&beta.levels[2]), nullptr); // marks are cleared first
 }
 
+// Also when the header claims more levels than the file holds: the last
+// level read is marked, the empty slots after it are not.
 TEST_F(UnsolvableList, ReadSeriesFileMarks)
 {
     load("[alpha.dat]\n" + key(2) + ": note\n");
-    mv::freeseriesdata(&alpha);
-    alpha.count = 1;
-    alpha.datafilename = strdup(res.file("set.dat").c_str());
-    std::strcpy(alpha.name, "alpha.dat");
-    ASSERT_EQ(mv::readseriesfile(&alpha), 1);
-    ASSERT_NE(mv::levelunsolvable(&alpha.levels[2]), nullptr);
-    EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[2]), "note");
+    for (const char* claim : {"", "count 9\n"}) {
+        std::string error;
+        ASSERT_TRUE(mv::writelevelset(std::string(claim) + "level 1\nlevel 2\ntitle two\nlevel 3\n",
+                                      res.file("set.dat"), error))
+            << error;
+        mv::freeseriesdata(&alpha);
+        alpha.count = 1;
+        alpha.datafilename = strdup(res.file("set.dat").c_str());
+        std::strcpy(alpha.name, "alpha.dat");
+        ASSERT_EQ(mv::readseriesfile(&alpha), 1);
+        ASSERT_NE(mv::levelunsolvable(&alpha.levels[2]), nullptr) << claim;
+        EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[2]), "note");
+        EXPECT_EQ(alpha.count, *claim ? 9 : 3);
+        for (int i = 3; i < alpha.count; ++i)
+            EXPECT_EQ(mv::levelunsolvable(&alpha.levels[i]), nullptr) << i;
+    }
 }
 
 TEST_F(UnsolvableList, UserListAddsAndWithdraws)

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -22,6 +23,9 @@ constexpr const char* errmodule = "series";
 }
 
 namespace mv {
+
+// Slots are made by calloc and moved by memcpy.
+static_assert(std::is_trivially_copyable_v<levelsetup>);
 
 struct leveltexts {
     std::deque<leveltext> records; // a deque, so that records never move
@@ -269,17 +273,15 @@ int readseriesfile(gameseries* series)
     }
 
     if (series->count > series->allocated) {
+        // Fresh slots come zeroed, which is the empty slot: the pages of a
+        // slot never filled are never written.
         auto* grown = static_cast<levelsetup*>(
-            std::realloc(series->levels, sizeof(levelsetup) * static_cast<size_t>(series->count)));
+            std::calloc(static_cast<size_t>(series->count), sizeof(levelsetup)));
         if (!grown)
             DIE("out of memory");
-        // Every new slot starts empty. The empty slot is copied in doubling
-        // blocks rather than one by one: a header may claim 65,535 levels.
-        levelsetup* fresh = grown + series->allocated;
-        size_t total = size_t(series->count - series->allocated), done = 1;
-        fresh[0] = levelsetup{};
-        for (; done < total; done *= 2)
-            std::memcpy(fresh + done, fresh, std::min(done, total - done) * sizeof *fresh);
+        if (series->allocated)
+            std::memcpy(grown, series->levels, sizeof(levelsetup) * size_t(series->allocated));
+        std::free(series->levels);
         series->levels = grown;
         series->allocated = series->count;
     }
@@ -321,6 +323,9 @@ int readseriesfile(gameseries* series)
 
     if ((series->seriesflags & GSF_LYNXFIX) && series->count == LYNXSETSIZE)
         fixlynx(series);
+    // The conversion may drop a filled slot, so this can count one empty
+    // slot as filled, never the other way.
+    series->emptytail = series->count - std::min(j, series->count);
 
     markunsolvablelevels(series);
     readsolutions(series);
@@ -330,9 +335,10 @@ int readseriesfile(gameseries* series)
 
 void freeseriesdata(gameseries* series)
 {
-    // The slots go with their array, so they are not cleared one by one: a
-    // damaged header can claim 65,535 of them.
-    for (int i = 0; i < series->allocated; ++i) {
+    // The slots go with their array, so they are not cleared one by one,
+    // and the empty tail holds nothing to free: a damaged header can claim
+    // 65,535 of them.
+    for (int i = 0, n = std::min(series->allocated, filledslots(series)); i < n; ++i) {
         levelsetup& level = series->levels[i];
         if (level.leveldata)
             std::free(level.leveldata);
@@ -343,6 +349,7 @@ void freeseriesdata(gameseries* series)
     series->levels = nullptr;
     series->count = 0;
     series->allocated = 0;
+    series->emptytail = 0;
     clearsolutions(series);
     fileclose(&series->datafile, nullptr);
     clearfileinfo(&series->datafile);

@@ -39,10 +39,26 @@ struct leveltext {
     const char* unsolvable = nullptr; // note from the unsolvable list, or null
 };
 
+// The ticks of a level's stored solution, INT_MAX for none. Held as its
+// XOR with INT_MAX, so that a slot with no solution is all zero bytes: the
+// slots of a set come zeroed from calloc, and a header claiming 65,535
+// levels leaves the pages of the slots it never fills untouched. Every int
+// round-trips, so a time read from a damaged file is kept as read.
+class besttimefield {
+public:
+    constexpr besttimefield() = default;
+    constexpr besttimefield(int ticks) : stored(ticks ^ INT_MAX) {}
+    constexpr operator int() const { return stored ^ INT_MAX; }
+
+private:
+    int stored = 0;
+};
+
+// All zero bytes is an empty slot (no data, no solution, no text).
 struct levelsetup {
     int number;
     int timelimit;    // seconds, 0 = none
-    int besttime = INT_MAX; // ticks of the stored solution, INT_MAX for none
+    besttimefield besttime; // ticks of the stored solution, INT_MAX for none
     int levelflags;
     int levelsize;    // bytes of leveldata
     int solutionsize; // bytes of solutiondata
@@ -73,6 +89,10 @@ struct leveltexts; // the text records and titles a set owns
 struct gameseries {
     int count;
     int allocated;
+    // At least this many of the last slots were never filled: the header
+    // claimed more levels than the file holds. Loops that only look for
+    // what a level holds stop before them (filledslots).
+    int emptytail;
     int lastlevel;
     int ruleset;
     int seriesflags;
@@ -93,6 +113,9 @@ struct gameseries {
     int unmatchedsize;
     leveltexts* texts; // null until a text is kept
 };
+
+// The slots that may hold something: all but the empty tail.
+inline int filledslots(const gameseries* series) { return series->count - series->emptytail; }
 
 int readseriesheader(gameseries* series);
 int readseriesfile(gameseries* series);

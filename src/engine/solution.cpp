@@ -462,7 +462,7 @@ int savesolutions(gameseries* series)
 
 void clearsolutions(gameseries* series)
 {
-    for (int i = 0; series->levels && i < series->count; ++i) {
+    for (int i = 0; series->levels && i < filledslots(series); ++i) {
         levelsetup* level = &series->levels[i];
         if (level->solutiondata) {
             std::free(level->solutiondata);
@@ -487,7 +487,9 @@ int findlevelinseries(const gameseries* series, int number, const char* password
     if (!number && !withpassword)
         return -1;
     int found = -1;
-    for (int i = 0; i < series->count; ++i) {
+    // An empty slot has neither a number nor a password, so the empty tail
+    // cannot match.
+    for (int i = 0; i < filledslots(series); ++i) {
         const levelsetup& level = series->levels[i];
         if (number && level.number != number)
             continue;

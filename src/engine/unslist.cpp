@@ -159,7 +159,7 @@ int markunsolvablelevels(gameseries* series)
     // 65,535 levels).
     std::vector<bool> used(wanted.size());
     int marked = 0;
-    for (int i = 0; i < series->count; ++i) {
+    for (int i = 0; i < filledslots(series); ++i) {
         levelsetup& level = series->levels[i];
         if (level.text)
             level.text->unsolvable = nullptr;

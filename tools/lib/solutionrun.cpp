@@ -38,7 +38,7 @@ int replaystoredsolutions(gameseries* series, int ruleset, int number, int lastt
         }
         bool same = verdict == VERIFY_OK;
         std::fprintf(out, "%s stored %d %s\n", formatrunline(level->number, outcome).c_str(),
-                     level->besttime, same ? "ok" : "mismatch");
+                     int(level->besttime), same ? "ok" : "mismatch");
         if (!same)
             allgood = 0;
     }
