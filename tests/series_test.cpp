@@ -244,10 +244,11 @@ TEST(SeriesFile, FileEndsBeforeCount)
 // and every stored time, even one read from a damaged file, must read back.
 TEST(LevelSlot, ZeroBytesHaveNoSolutionAndEveryTimeRoundTrips)
 {
-    mv::levelsetup zeroed;
-    std::memset(&zeroed, 0, sizeof zeroed);
-    EXPECT_EQ(zeroed.besttime, INT_MAX);
-    EXPECT_FALSE(mv::hassolution(&zeroed));
+    auto* zeroed = static_cast<mv::levelsetup*>(std::calloc(1, sizeof(mv::levelsetup)));
+    ASSERT_NE(zeroed, nullptr);
+    EXPECT_EQ(zeroed->besttime, INT_MAX);
+    EXPECT_FALSE(mv::hassolution(zeroed));
+    std::free(zeroed);
     EXPECT_EQ(mv::levelsetup{}.besttime, INT_MAX);
     for (int ticks : {0, 1, 20, 600, INT_MAX - 1, INT_MAX, -1, INT_MIN}) {
         mv::levelsetup level{};
