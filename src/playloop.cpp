@@ -258,7 +258,7 @@ static int levelselect(playcontext* context, int ok)
     view.hasnext = context->current < context->levelset.count - 1;
     view.title = leveltitle(level);
     view.solved = hassolution(level);
-    view.besttime = (level->timelimit ? level->timelimit : 999) - level->besttime / 20;
+    view.besttime = besttimeshown(level);
     showlevelselect(&view);
     setkeyboardinputmode(1);
 

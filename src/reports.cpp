@@ -159,13 +159,6 @@ int loadreportset(const startupdata* start, int namegiven, gameseries* series)
     return readseriesfile(series);
 }
 
-// Seconds left on the clock by the stored solution, counted as the level
-// select screen counts them (999 for a level without a time limit).
-int secondsleft(const levelsetup& level)
-{
-    return (level.timelimit ? level.timelimit : 999) - level.besttime / 20;
-}
-
 void scoresreport(const gameseries* series)
 {
     cells t;
@@ -177,7 +170,7 @@ void scoresreport(const gameseries* series)
         getscoresforlevel(series, i, &base, &bonus, &total);
         t.add("1+" + std::to_string(level.number));
         t.add(std::string("1-") + leveltitle(&level));
-        t.add(level.besttime == INT_MAX ? "1+-" : "1+" + std::to_string(secondsleft(level)));
+        t.add(level.besttime == INT_MAX ? "1+-" : "1+" + std::to_string(besttimeshown(&level)));
         t.add("1+" + std::to_string(base + bonus));
     }
     if (!series->count)
@@ -192,7 +185,7 @@ void timesreport(const gameseries* series)
     for (int i = 0; i < series->count; ++i) {
         const levelsetup& level = series->levels[i];
         if (level.besttime != INT_MAX)
-            std::printf("%d %d %d\n", level.number, int(level.besttime), secondsleft(level));
+            std::printf("%d %d %d\n", level.number, int(level.besttime), besttimeshown(&level));
     }
 }
 

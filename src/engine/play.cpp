@@ -133,18 +133,8 @@ int drawscreen(int showframe, int showhint)
     if (!showframe)
         return 1;
 
-    const levelsetup* level = state.setup;
-    int besttime = INT_MAX;
-    if (hassolution(level))
-        besttime = (level->timelimit ? level->timelimit : 999) - level->besttime / 20;
-    int timeleft = INT_MAX;
-    if (level->timelimit) {
-        timeleft = level->timelimit - (state.currenttime + state.tickadjust) / 20;
-        if (timeleft <= 0)
-            timeleft = 0;
-    }
     if (hooks.displaygame)
-        hooks.displaygame(&state, timeleft, besttime, showhint);
+        hooks.displaygame(&state, timeleftshown(&state), besttimeshown(state.setup), showhint);
     return 1;
 }
 
@@ -224,6 +214,22 @@ int setstepping(int stepping, int display)
 }
 
 int hassolution(const levelsetup* level) { return level->besttime != INT_MAX; }
+
+int timeleftshown(const gamestate* st)
+{
+    int limit = st->setup->timelimit;
+    if (!limit)
+        return INT_MAX;
+    int left = limit - (st->currenttime + st->tickadjust) / 20;
+    return left > 0 ? left : 0;
+}
+
+int besttimeshown(const levelsetup* level)
+{
+    if (!hassolution(level))
+        return INT_MAX;
+    return (level->timelimit ? level->timelimit : 999) - level->besttime / 20;
+}
 
 void setgameplaymode(int mode)
 {

@@ -56,6 +56,13 @@ void shutdowngamestate();
 int setstepping(int stepping, int display);
 // Whether the level has a stored solution.
 int hassolution(const levelsetup* level);
+// The best time as the game shows it: the seconds left on the clock when the
+// stored solution ended, a level without a time limit counting 999; INT_MAX
+// when the level has no solution.
+int besttimeshown(const levelsetup* level);
+// The clock as the game shows it: whole seconds left, never below 0;
+// INT_MAX for a level without a time limit.
+int timeleftshown(const gamestate* state);
 
 // The play modes that switch timer, key repeat and sound.
 enum {

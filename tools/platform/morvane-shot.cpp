@@ -108,21 +108,6 @@ struct snapshot {
     }
 };
 
-// The clock and the best time as the driver shows them.
-int timeleft(const mv::gamestate& st)
-{
-    if (!st.setup->timelimit)
-        return INT_MAX;
-    int left = st.setup->timelimit - (st.currenttime + st.tickadjust) / 20;
-    return left > 0 ? left : 0;
-}
-int besttime(const mv::gamestate& st)
-{
-    if (!mv::hassolution(st.setup))
-        return INT_MAX;
-    return (st.setup->timelimit ? st.setup->timelimit : 999) - st.setup->besttime / 20;
-}
-
 // As the game does when a ruleset is selected: its resources, then the
 // layout of the game view.
 int rulesetplatform(int ruleset) { return mv::loadgameresources(ruleset) && mv::creategamedisplay(); }
@@ -221,7 +206,7 @@ int main(int argc, char** argv)
             mv::runlevel(level, ruleset, settings, {}, {}, keep);
         }
         if (frame.taken) {
-            mv::displaygame(&frame.state, timeleft(frame.state), besttime(frame.state), 1);
+            mv::displaygame(&frame.state, mv::timeleftshown(&frame.state), mv::besttimeshown(frame.state.setup), 1);
             if (endscreen) {
                 mv::displayendmessage(figures[0], figures[1], figures[2], 1, figures[3]);
                 mv::showbuffer();
