@@ -163,7 +163,7 @@ int mainmenu(startupdata* start)
 {
     // Read errors and an empty folder alike: the sets already written stay.
     if (!parsedatadir())
-        ERRMSG(nullptr, "read error in parsedatadir()");
+        ERRMSG(nullptr, "read error in parsedatadir()\n");
     setmudsuckingfactor(startup::mudsucking);
     if (!oshwinitialize(silence, soundbufsize, showhistogram, fullscreen) || !initresources()) {
         ERRMSG(nullptr, "cannot initialize program due to previous errors");

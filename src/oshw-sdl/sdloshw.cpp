@@ -146,7 +146,7 @@ int oshwinitialize(int silence, int soundbufsize, int showhistogram, int fullscr
     (void)soundbufsize; // the sound buffer has a fixed size
     sdlg.eventupdatefunc = _eventupdate;
     if (!startvideo()) {
-        ERRMSG(nullptr, "Cannot initialize SDL system: %s", SDL_GetError());
+        ERRMSG(nullptr, "Cannot initialize SDL system: %s\n", SDL_GetError());
         return 0;
     }
     SDL_ShowCursor(SDL_DISABLE);

@@ -162,7 +162,7 @@ int startmikmod()
             if (name == out.name) {
                 if (starton(out, options.empty() ? out.options : options))
                     return 1;
-                WARN("Could not initialize libmikmod, reason: %s", MikMod_strerror(MikMod_errno));
+                WARN("Could not initialize libmikmod, reason: %s\n", MikMod_strerror(MikMod_errno));
                 return 0;
             }
         WARN("unknown audio output \"%s\" (oss, pulse, none or wav:FILE)", choice);
@@ -170,7 +170,7 @@ int startmikmod()
     for (const auto& out : outputdrivers)
         if (out.automatic && starton(out, out.options))
             return 1;
-    WARN("Could not initialize libmikmod, reason: %s", MikMod_strerror(MikMod_errno));
+    WARN("Could not initialize libmikmod, reason: %s\n", MikMod_strerror(MikMod_errno));
     return 0;
 }
 
@@ -196,7 +196,7 @@ void loadsongs()
     for (int i = 0; i < SONGCOUNT; ++i) {
         songs[i] = Player_Load(songfiles[i], songchannels[i], 0);
         if (!songs[i]) {
-            WARN("Could not initialize music, reason: %s", MikMod_strerror(MikMod_errno));
+            WARN("Could not initialize music, reason: %s\n", MikMod_strerror(MikMod_errno));
             freesongs();
             return;
         }

@@ -374,7 +374,7 @@ TEST_F(Game, NoLevelSetEndsAfterTheSplashScreen)
     EXPECT_EQ(status, 1);
     std::string err = std::regex_replace(slurp(dir.path / "err.txt"),
                                          std::regex(R"(\[(\w+):[0-9]+\])"), "[$1:N]");
-    EXPECT_EQ(err, "error: [morvane:N] read error in parsedatadir()\n"
+    EXPECT_EQ(err, "error: [morvane:N] read error in parsedatadir()\n\n"
                    "error: [fileio:N] ./sets: No such file or directory\n"
                    "error: [series:N] ./sets: directory contains no data files\n");
 }

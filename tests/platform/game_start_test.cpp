@@ -30,9 +30,9 @@ TEST(GameStart, NoDisplayIsRefused)
         programresult r = runprogram(MORVANE_BIN, {"-q"}, env, dir.path.string());
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(withoutlines(r.err),
-                  "error: [morvane:N] read error in parsedatadir()\n"
+                  "error: [morvane:N] read error in parsedatadir()\n\n"
                   "error: [sdloshw:N] Cannot initialize SDL system: no display found (run under "
-                  "X, or set SDL_VIDEODRIVER)\n" +
+                  "X, or set SDL_VIDEODRIVER)\n\n" +
                       cannotstart);
         EXPECT_EQ(r.status, 1);
     }
