@@ -10,18 +10,25 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The scan works in the current directory: a fresh one per test.
+// The scan works in the current directory: a fresh one per test. The
+// usual mask, so that a file made 0644 shows as 0644.
 struct inside {
     testdir dir;
     fs::path old = fs::current_path();
+    mode_t oldmask = umask(022);
     inside() { fs::current_path(dir.path); }
-    ~inside() { fs::current_path(old); }
+    ~inside()
+    {
+        fs::current_path(old);
+        umask(oldmask);
+    }
 };
 
 TEST(DataDir, EachDataFileGetsAConfigurationPerRuleset)

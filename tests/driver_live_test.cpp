@@ -53,22 +53,11 @@ struct DriverHooks : testing::Test {
     }
 };
 
-// One level, held with its record for the driver.
+// Level 1 of a source, held with its record for the driver.
 struct onelevel {
     std::vector<uint8_t> record;
     mv::levelsetup level{};
-    explicit onelevel(const std::string& source)
-    {
-        std::vector<uint8_t> data;
-        std::string error;
-        EXPECT_TRUE(mv::compilelevelset(source, "level", data, error)) << error;
-        record = levelrecords(data).at(0);
-        level.number = record[0] | record[1] << 8;
-        level.timelimit = record[2] | record[3] << 8;
-        level.besttime = INT_MAX;
-        level.levelsize = int(record.size());
-        level.leveldata = record.data();
-    }
+    explicit onelevel(const std::string& source) { loadlevel(source, 1, record, level); }
     ~onelevel() { std::free(level.solutiondata); }
 };
 

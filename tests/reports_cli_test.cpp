@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -60,12 +59,6 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
             entry.is_regular_file() ? stamp + ":" + slurp(entry.path()) : stamp;
     }
     return files;
-}
-
-// Report lines carry the reporting line number, which is not ours to pin.
-std::string withoutlines(const std::string& text)
-{
-    return std::regex_replace(text, std::regex(R"(\[(\w+):[0-9]+\])"), "[$1:N]");
 }
 
 // A game folder: data/a.dat (MS, three levels) and data/b.dat (Lynx), a

@@ -8,8 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
+
+// Report lines with the source line of each report masked, "[module:N]", so
+// that an expected text does not change with every edit of the module.
+inline std::string withoutlines(const std::string& text)
+{
+    return std::regex_replace(text, std::regex(R"(\[(\w+):[0-9]+\])"), "[$1:N]");
+}
 
 struct programresult {
     std::string out;

@@ -69,6 +69,7 @@ enum { WAITPLAY, INMENU, LEAVING, DONE };
 int phase = WAITPLAY;
 int releasing = 0; // the key to release at the next sleep, or 0
 int ticksleft = 0;
+int ticksplayed = 0; // the tick at which the run was left
 double menuseconds = 0;
 std::chrono::steady_clock::time_point menustart;
 double cpustart = 0;
@@ -118,6 +119,7 @@ void feed()
     switch (phase) {
     case WAITPLAY:
         if (mv::gettickcount() >= ticksleft) {
+            ticksplayed = mv::gettickcount();
             press('q');
             phase = INMENU;
             menustart = std::chrono::steady_clock::now();
@@ -197,7 +199,7 @@ int main(int argc, char** argv)
         std::printf("in-game menu: %.3f s of CPU in %.1f s: %.2f%% of one core\n", cpuused,
                     menuseconds, 100.0 * cpuused / menuseconds);
     else
-        std::printf("played %d ticks\n", ticksleft);
+        std::printf("played %d ticks\n", ticksplayed);
     mv::shutdowngamestate();
     mv::freeseriesdata(&set);
     mv::setaudiosystem(0);

@@ -300,7 +300,7 @@ int createserieslist(const char* preferred, gameseries** list, int* count)
             return 0;
         if (!findfiles(seriesdir, &found, getseriesfile) || !found.count) {
             ERRMSG(seriesdir, "directory contains no data files");
-            std::free(found.list);
+            freeserieslist(found.list, found.count); // a failed listing may have found some
             return 0;
         }
         if (named) {

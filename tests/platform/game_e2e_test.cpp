@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -372,8 +371,7 @@ TEST_F(Game, NoLevelSetEndsAfterTheSplashScreen)
         return status != -1;
     })) << slurp(dir.path / "err.txt");
     EXPECT_EQ(status, 1);
-    std::string err = std::regex_replace(slurp(dir.path / "err.txt"),
-                                         std::regex(R"(\[(\w+):[0-9]+\])"), "[$1:N]");
+    std::string err = withoutlines(slurp(dir.path / "err.txt"));
     EXPECT_EQ(err, "error: [morvane:N] read error in parsedatadir()\n\n"
                    "error: [fileio:N] ./sets: No such file or directory\n"
                    "error: [series:N] ./sets: directory contains no data files\n");

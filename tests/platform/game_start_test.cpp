@@ -7,15 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 namespace {
-
-// Report lines carry the reporting line number, which is not ours to pin.
-std::string withoutlines(const std::string& text)
-{
-    return std::regex_replace(text, std::regex(R"(\[(\w+):[0-9]+\])"), "[$1:N]");
-}
 
 const std::string cannotstart =
     "error: [morvane:N] cannot initialize program due to previous errors\n";

@@ -438,8 +438,6 @@ TEST_F(Sound, WavOutputHoldsTheMusicAndTheEffectWhereItStarted)
     double music = sf::rms(wav, perupdate, effectat);
     double effect = sf::rms(wav, effectat, effectat + 11025);
     double tail = sf::rms(wav, effectat + 11025 + 2000, frames);
-    std::cout << "frames " << frames << " per update " << perupdate << " rms music " << music
-              << " effect " << effect << " after " << tail << "\n";
     EXPECT_GT(music, 30.0) << "the menu song is heard";
     EXPECT_GT(effect, 4 * music) << "the effect is heard where it started";
     EXPECT_LT(tail, 2 * music) << "and is over half a second later";
