@@ -33,7 +33,8 @@ static levelsetup* levelat(playcontext* context, int index)
 int islastinseries(const playcontext* context, int index)
 {
     const gameseries& set = context->levelset;
-    return index == set.count - 1 || set.levels[index].number == set.lastlevel;
+    // A lastlevel of 0 was not given: then a level numbered 0 ends nothing.
+    return index == set.count - 1 || (set.lastlevel > 0 && set.levels[index].number == set.lastlevel);
 }
 
 int issolved(const playcontext* context, int index)

@@ -448,6 +448,8 @@ TEST(PlayLoopLevels, MovingBetweenLevelsIsClampedToTheSet)
     // The set ends at its last level, or earlier at the level it names.
     EXPECT_TRUE(mv::islastinseries(&context, 11));
     EXPECT_FALSE(mv::islastinseries(&context, 6));
+    levels[2].number = 0; // no last level given: a level numbered 0 is none
+    EXPECT_FALSE(mv::islastinseries(&context, 2));
     context.levelset.lastlevel = 7;
     EXPECT_TRUE(mv::islastinseries(&context, 6));
     context.levelset.levels = nullptr;
