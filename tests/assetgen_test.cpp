@@ -2,10 +2,10 @@
 // the game's loaders read (tile set layout, font strips, WAV, MOD, S3M, rc).
 #include "oshw.h"
 #include "res.h"
+#include "runprogram.h"
 #include "settings.h"
 #include "state.h"
 #include "testdir.h"
-#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-toolresult rungen(const testdir& dir, const std::string& args)
+programresult rungen(const std::vector<std::string>& args)
 {
-    return runcommand(dir, toolcommand("morvane-assetgen") + " " + args);
+    return runprogram(toolpath("morvane-assetgen"), args);
 }
-
-std::string quoted(const fs::path& p) { return shellquote(p.string()); }
 
 // One generated folder shared by the tests that only read it.
 class Assets : public ::testing::Test {
@@ -40,7 +38,7 @@ protected:
     {
         dir = std::make_unique<testdir>();
         out = dir->path / "assets";
-        toolresult r = rungen(*dir, quoted(out));
+        programresult r = rungen({out.string()});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     static void TearDownTestSuite() { dir.reset(); }
@@ -110,7 +108,7 @@ TEST(AssetGenerator, TwoRunsWriteTheSameBytes)
 {
     testdir dir;
     for (const char* run : {"one", "two"}) {
-        toolresult r = rungen(dir, quoted(dir.path / run));
+        programresult r = rungen({(dir.path / run).string()});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     auto one = tree(dir.path / "one"), two = tree(dir.path / "two");
@@ -152,7 +150,8 @@ TEST(AssetGenerator, BadFontStopsWithOneLineAndLeavesNoFolder)
         std::string font = (dir.path / "fonts" / "spleen-5x8.psfu.gz").string();
         if (!c.bytes.empty())
             std::ofstream(font, std::ios::binary) << c.bytes;
-        toolresult r = rungen(dir, "--fonts " + quoted(dir.path / "fonts") + " " + quoted(dir.path / "out"));
+        programresult r =
+            rungen({"--fonts", (dir.path / "fonts").string(), (dir.path / "out").string()});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "morvane-assetgen: " + font + ": " + c.message + "\n");
         EXPECT_FALSE(fs::exists(dir.path / "out"));

@@ -1,44 +1,30 @@
 // The level-set compiler as a command.
+#include "runprogram.h"
 #include "testdir.h"
-#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct result {
-    int status;
-    std::string err;
-};
-
-result run(const testdir& dir, const std::string& args)
+programresult run(const std::string& args)
 {
-    std::string errfile = dir.file("stderr");
-    std::string cmd = toolcommand("morvane-levels") + " " + args + " 2>" + errfile;
-    int raw = std::system(cmd.c_str());
-    std::ifstream in(errfile);
-    std::stringstream s;
-    s << in.rdbuf();
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
+    return runprogram(toolpath("morvane-levels"), words(args));
 }
 
 TEST(LevelsTool, CompileDecompileCompile)
 {
     testdir dir;
     dir.write("a.txt", "ruleset lynx\nlevel 3\ntitle Three\nmap\n#@E#\nend\n");
-    ASSERT_EQ(run(dir, dir.file("a.txt") + " x").status, 2); // no command word: usage
-    result r = run(dir, "compile " + dir.file("a.txt") + " " + dir.file("a.dat"));
+    ASSERT_EQ(run(dir.file("a.txt") + " x").status, 2); // no command word: usage
+    programresult r = run("compile " + dir.file("a.txt") + " " + dir.file("a.dat"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(run(dir, "decompile " + dir.file("a.dat") + " " + dir.file("b.txt")).status, 0);
+    EXPECT_EQ(run("decompile " + dir.file("a.dat") + " " + dir.file("b.txt")).status, 0);
     EXPECT_NE(slurp(dir.file("b.txt")).find("title \"Three\"\n"), std::string::npos);
-    EXPECT_EQ(run(dir, "compile " + dir.file("b.txt") + " " + dir.file("b.dat")).status, 0);
+    EXPECT_EQ(run("compile " + dir.file("b.txt") + " " + dir.file("b.dat")).status, 0);
     EXPECT_EQ(slurp(dir.file("a.dat")), slurp(dir.file("b.dat")));
 }
 
@@ -48,7 +34,7 @@ TEST(LevelsTool, Errors)
     std::string bad = dir.write("bad.txt", "level 1\n\nmap\n#Q\nend\n");
     std::string good = dir.write("good.txt", "ruleset ms\nlevel 1\nmap\n#@E\nend\n");
     std::string gooddat = dir.file("good.dat");
-    ASSERT_EQ(run(dir, "compile " + good + " " + gooddat).status, 0);
+    ASSERT_EQ(run("compile " + good + " " + gooddat).status, 0);
     struct Case {
         std::string args, err;
     } cases[] = {
@@ -67,7 +53,7 @@ TEST(LevelsTool, Errors)
         {"decompile " + gooddat + " /dev/full", "error: /dev/full: No space left on device\n"},
     };
     for (const auto& c : cases) {
-        result r = run(dir, c.args);
+        programresult r = run(c.args);
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_EQ(r.err, c.err);
     }

@@ -3,16 +3,12 @@
 // supports is completed by its move script, recorded as a solution and
 // replayed from the solution file to the same end.
 #include "levelset_text.h"
+#include "runprogram.h"
 #include "testdir.h"
-#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -63,11 +59,11 @@ std::vector<packlevel> readlevels(const std::string& text)
     return levels;
 }
 
-// Runs the runner inside dir with the given arguments (paths in them quoted).
-toolresult replay(const testdir& dir, const std::string& args)
+// Runs the runner inside dir, with the ruleset and seed all runs share.
+programresult replay(const testdir& dir, const std::string& ruleset, std::vector<std::string> args)
 {
-    return runcommand(dir, "cd " + shellquote(dir.path.string()) + " && " +
-                               toolcommand("morvane-replay") + " " + args);
+    args.insert(args.begin(), {"--ruleset", ruleset, "--seed", "0"});
+    return runprogram(toolpath("morvane-replay"), args, {}, dir.path.string());
 }
 
 std::string scriptpath(const std::string& ruleset, int number)
@@ -117,7 +113,6 @@ class LumosPackRuleset : public LumosPack, public ::testing::WithParamInterface<
 TEST_P(LumosPackRuleset, EveryScriptCompletesItsLevelAndReplaysFromItsSolution)
 {
     const std::string ruleset = GetParam();
-    const std::string common = "--ruleset " + ruleset + " --seed 0 ";
     std::string expected;
     for (const packlevel& level : levels) {
         std::string script = scriptpath(ruleset, level.number);
@@ -128,8 +123,8 @@ TEST_P(LumosPackRuleset, EveryScriptCompletesItsLevelAndReplaysFromItsSolution)
             continue;
         }
         ASSERT_TRUE(std::filesystem::exists(script)) << "no move script " << script;
-        toolresult r = replay(dir, common + "--level " + std::to_string(level.number) + " --moves " +
-                                      shellquote(script) + " --record " + ruleset + ".sol lumos.dat");
+        programresult r = replay(dir, ruleset, {"--level", std::to_string(level.number), "--moves",
+                                                script, "--record", ruleset + ".sol", "lumos.dat"});
         std::string prefix = "level " + std::to_string(level.number) + " completed ";
         EXPECT_EQ(r.out.rfind(prefix, 0), 0u) << script << ": " << r.out << r.err;
         EXPECT_EQ(r.status, 0) << script << ": " << r.err;
@@ -137,7 +132,7 @@ TEST_P(LumosPackRuleset, EveryScriptCompletesItsLevelAndReplaysFromItsSolution)
         // The replay line adds the stored time, which is the run's own.
         expected += line + " stored " + line.substr(line.rfind(' ') + 1) + " ok\n";
     }
-    toolresult r = replay(dir, common + "--solutions " + ruleset + ".sol lumos.dat");
+    programresult r = replay(dir, ruleset, {"--solutions", ruleset + ".sol", "lumos.dat"});
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0) << r.err;
 }

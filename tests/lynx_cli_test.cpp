@@ -1,15 +1,10 @@
 // The headless runner under Lynx: --pedantic, --slide and --stepping reach
 // the ruleset before the first tick.
 #include "levelset_text.h"
+#include "runprogram.h"
 #include "testdir.h"
-#include "toolcommand.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -44,13 +39,15 @@ map
 end
 )";
 
-toolresult run(const testdir& dir, const std::string& args)
+programresult run(const testdir& dir, const std::string& args)
 {
     std::vector<uint8_t> data;
     std::string error;
     EXPECT_TRUE(mv::compilelevelset(lynxset, "lynxset", data, error)) << error;
     std::string set = dir.write("lynx.dat", data);
-    return runcommand(dir, toolcommand("morvane-replay") + " " + args + " " + shellquote(set));
+    std::vector<std::string> argv = words(args);
+    argv.push_back(set);
+    return runprogram(toolpath("morvane-replay"), argv);
 }
 
 struct clicase {
@@ -72,7 +69,7 @@ TEST_P(LynxRunner, PrintsTheRunLine)
         std::string script = dir.write("moves.txt", args.substr(at + 7));
         args = args.substr(0, at) + "--moves " + script;
     }
-    toolresult r = run(dir, args);
+    programresult r = run(dir, args);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.status);
 }

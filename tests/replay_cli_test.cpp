@@ -1,7 +1,7 @@
 // The headless runner as a program: its lines, exit statuses and errors.
 #include "levelset_text.h"
+#include "runprogram.h"
 #include "testdir.h"
-#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,11 @@
 
 namespace {
 
-toolresult runreplay(const testdir& dir, const std::string& args, const std::string& input = "")
+// Runs the runner with the given arguments (no quoting needed) and input.
+programresult runreplay(const testdir& dir, const std::string& args, const std::string& input = "")
 {
-    std::string in = dir.write("stdin.txt", input);
-    return runcommand(dir, toolcommand("morvane-replay") + " " + args + " <" + shellquote(in));
+    return runprogram(toolpath("morvane-replay"), words(args), {}, "", false,
+                      dir.write("stdin.txt", input));
 }
 
 const char twolevels[] = R"(ruleset ms
@@ -44,7 +45,7 @@ TEST(ReplayCli, EveryLevelOneLineAndStatusOneWhenAnyFails)
 {
     testdir dir;
     std::string dat = compiled(dir, twolevels);
-    toolresult r = runreplay(dir, dat);
+    programresult r = runreplay(dir, dat);
     EXPECT_EQ(r.out, "level 1 unfinished tick 20000 time 20000\nlevel 2 lost tick 8 time 7\n");
     EXPECT_EQ(r.status, 1);
 }
@@ -53,7 +54,8 @@ TEST(ReplayCli, ScriptFromStandardInputCompletesWithStatusZero)
 {
     testdir dir;
     std::string dat = compiled(dir, twolevels);
-    toolresult r = runreplay(dir, "--level 1 --moves - " + dat, "# east three times\n0:E 4:E\n8:8\n");
+    programresult r =
+        runreplay(dir, "--level 1 --moves - " + dat, "# east three times\n0:E 4:E\n8:8\n");
     EXPECT_EQ(r.out, "level 1 completed tick 8 time 8\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -64,7 +66,7 @@ TEST(ReplayCli, UndecodableLevelIsUnplayable)
 {
     testdir dir;
     std::string dat = compiled(dir, "ruleset ms\nlevel 3\ndetail 2\nmap\n@E\nend\n");
-    toolresult r = runreplay(dir, dat);
+    programresult r = runreplay(dir, dat);
     EXPECT_EQ(r.out, "level 3 unplayable tick -1 time -1\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("level 3: invalid data"), std::string::npos) << r.err;
@@ -78,7 +80,7 @@ TEST(ReplayCli, SetWithoutLevelsIsAnInputError)
     std::string dat = dir.write("bad.dat", std::vector<uint8_t>{0xAC, 0xAA, 0x02, 0x00, 0x01, 0x00,
                                                                 0x04, 0x00, 0x01, 0x00, 0x00, 0x00});
     for (const std::string& option : {std::string(), "--solutions " + dat + " "}) {
-        toolresult r = runreplay(dir, option + dat);
+        programresult r = runreplay(dir, option + dat);
         EXPECT_EQ(r.status, 2) << option;
         EXPECT_EQ(r.out, "") << option;
         EXPECT_NE(r.err.find(dat + ": no level in this level set\n"), std::string::npos)
@@ -90,7 +92,7 @@ TEST(ReplayCli, TicksStopsAnUnfinishedRun)
 {
     testdir dir;
     std::string dat = compiled(dir, twolevels);
-    toolresult r = runreplay(dir, "--level 1 --ticks 10 " + dat);
+    programresult r = runreplay(dir, "--level 1 --ticks 10 " + dat);
     EXPECT_EQ(r.out, "level 1 unfinished tick 10 time 10\n");
     EXPECT_EQ(r.status, 1);
 }
@@ -99,7 +101,7 @@ TEST(ReplayCli, TraceShowsEveryTick)
 {
     testdir dir;
     std::string dat = compiled(dir, twolevels);
-    toolresult r = runreplay(dir, "--level 1 --ticks 1 --trace --moves - " + dat, "0:E");
+    programresult r = runreplay(dir, "--level 1 --ticks 1 --trace --moves - " + dat, "0:E");
     EXPECT_EQ(r.out, "tick 0 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
                      "tick 1 hero (2 1) > chips 0 keys 0 0 0 0 boots 0 0 0 0\n"
                      "level 1 unfinished tick 1 time 1\n");
@@ -126,7 +128,7 @@ TEST(ReplayCli, BadInputIsOneLineAndStatusTwo)
         {"--level 1 --moves " + dir.path.string() + " " + dat, "", "Is a directory"},
     };
     for (const auto& c : cases) {
-        toolresult r = runreplay(dir, c.args, c.input);
+        programresult r = runreplay(dir, c.args, c.input);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
@@ -153,7 +155,7 @@ lower
 end
 creatures none
 )");
-    toolresult r = runreplay(dir, "--moves - " + dat, "0:E 1:1560");
+    programresult r = runreplay(dir, "--moves - " + dat, "0:E 1:1560");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     std::string row0, row1;
@@ -196,7 +198,7 @@ TEST(ReplayCli, ConfigurationFileIsALevelSet)
     EXPECT_EQ(runreplay(dir, dat).out, ms);
 
     std::string orphan = dir.write("orphan.dac", std::string("file=gone.dat\n"));
-    toolresult r = runreplay(dir, datadir + orphan);
+    programresult r = runreplay(dir, datadir + orphan);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("] cannot use " + orphan + ": gone.dat unavailable\n"), std::string::npos)

@@ -1,14 +1,15 @@
-// A built program run as a process: what it prints on each stream and its
-// exit status.
+// A built program run as a process, behind the emulator that runs a
+// cross-built program (MORVANE_EMULATOR, empty for a native build): what it
+// prints on each stream and its exit status.
 #pragma once
 
-#include "toolcommand.h"
-
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,39 @@ struct programresult {
     int status; // exit status, or -1 when the program did not exit normally
 };
 
+// The blank-separated words of a line: arguments written as one, none of
+// them holding a blank.
+inline std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> list;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        list.push_back(w);
+    return list;
+}
+
+#ifndef MORVANE_EMULATOR
+#define MORVANE_EMULATOR ""
+#endif
+
+// The built tool `name`.
+inline std::string toolpath(const std::string& name)
+{
+    return std::string(MORVANE_TOOLDIR) + "/" + name;
+}
+
 // Runs program (a built one behind the emulator of a cross build, unless
 // `system` says it is the machine's own) with exactly the given environment
-// and arguments, in the directory cwd (the current one when empty).
+// and arguments, in the directory cwd (the current one when empty), reading
+// the file input (when one is named) as its input stream.
 inline programresult runprogram(const std::string& program, const std::vector<std::string>& args,
                                 const std::vector<std::string>& env = {},
-                                const std::string& cwd = "", bool system = false)
+                                const std::string& cwd = "", bool system = false,
+                                const std::string& input = "")
 {
     std::vector<std::string> argstore;
     if (!system)
-        argstore = emulatorwords();
+        argstore = words(MORVANE_EMULATOR);
     argstore.push_back(program);
     argstore.insert(argstore.end(), args.begin(), args.end());
     std::vector<std::string> envstore = env;
@@ -59,6 +83,12 @@ inline programresult runprogram(const std::string& program, const std::vector<st
         close(errpipe[1]);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0)
             _exit(126);
+        if (!input.empty()) {
+            int in = open(input.c_str(), O_RDONLY);
+            if (in < 0 || dup2(in, 0) < 0)
+                _exit(126);
+            close(in);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

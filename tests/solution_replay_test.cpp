@@ -5,43 +5,24 @@
 #include "movescript.h"
 #include "play.h"
 #include "replay_support.h"
+#include "runprogram.h"
 #include "solution.h"
 #include "testdir.h"
-#include "toolcommand.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Result {
-    std::string out;
-    std::string err;
-    int status;
-};
-
 // Runs the runner in dir with the given arguments (no quoting needed).
-Result replay(const testdir& dir, const std::string& args)
+programresult replay(const testdir& dir, const std::string& args)
 {
-    std::string command = "cd " + shellquote(dir.path.string()) + " && " +
-                          toolcommand("morvane-replay") + " " + args + " >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
-    auto slurp = [&](const char* name) {
-        std::ifstream in(dir.file(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    Result r{slurp("out.txt"), slurp("err.txt"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    programresult r = runprogram(toolpath("morvane-replay"), words(args), {}, dir.path.string());
     r.err = std::regex_replace(r.err, std::regex(R"(\[(\w+):\d+\])"), "[$1]");
     return r;
 }
@@ -92,12 +73,13 @@ TEST(SolutionReplay, MsRecordedRunReplaysWithItsOwnSeed)
     EXPECT_EQ(replay(dir, "--level 1 --seed 5 --moves late.txt set.dat").out,
               "level 1 lost tick 32 time 31\n");
 
-    Result recorded = replay(dir, "--level 1 --seed 3 --moves late.txt --record sol.mvs set.dat");
+    programresult recorded =
+        replay(dir, "--level 1 --seed 3 --moves late.txt --record sol.mvs set.dat");
     EXPECT_EQ(recorded.out, "level 1 completed tick 64 time 64\n");
     EXPECT_EQ(recorded.err, "");
     EXPECT_EQ(recorded.status, 0);
 
-    Result replayed = replay(dir, "--solutions sol.mvs set.dat");
+    programresult replayed = replay(dir, "--solutions sol.mvs set.dat");
     EXPECT_EQ(replayed.out, "level 1 completed tick 64 time 64 stored 64 ok\n"
                             "level 2 nosolution\n");
     EXPECT_EQ(replayed.err, "");
@@ -140,10 +122,11 @@ TEST(SolutionReplay, LynxRecordedRunReplaysWithItsSeedAndSlideDirection)
               "level 1 lost tick 367 time 355\n");
     EXPECT_EQ(replay(dir, "--slide N --seed 1 --moves go.txt set.dat").out,
               "level 1 completed tick 376 time 364\n");
-    Result recorded = replay(dir, "--slide S --seed 1 --moves go.txt --record sol.mvs set.dat");
+    programresult recorded =
+        replay(dir, "--slide S --seed 1 --moves go.txt --record sol.mvs set.dat");
     EXPECT_EQ(recorded.out, "level 1 completed tick 384 time 372\n");
     EXPECT_EQ(recorded.status, 0);
-    Result replayed = replay(dir, "--solutions sol.mvs set.dat");
+    programresult replayed = replay(dir, "--solutions sol.mvs set.dat");
     EXPECT_EQ(replayed.out, "level 1 completed tick 384 time 372 stored 372 ok\n");
     EXPECT_EQ(replayed.err, "");
     EXPECT_EQ(replayed.status, 0);
@@ -156,7 +139,7 @@ TEST(SolutionReplay, LongSolutionReplaysToItsEnd)
     testdir dir;
     compile(dir, "ruleset lynx\nlevel 1\npassword ABCD\nmap\n#####\n#@ E#\n#####\nend\n");
     dir.write("late.txt", std::string("19990:E 19994:E"));
-    Result recorded = replay(dir, "--ticks 20100 --moves late.txt --record sol.mvs set.dat");
+    programresult recorded = replay(dir, "--ticks 20100 --moves late.txt --record sol.mvs set.dat");
     EXPECT_EQ(recorded.out, "level 1 completed tick 20010 time 19998\n");
     EXPECT_EQ(replay(dir, "--solutions sol.mvs set.dat").out,
               "level 1 completed tick 20010 time 19998 stored 19998 ok\n");
@@ -172,7 +155,7 @@ TEST(SolutionReplay, StoredTimeThatDiffersIsAMismatch)
     ASSERT_EQ(uint8_t(bytes[record + 12]), 64);
     bytes[record + 12] = 65;
     dir.write("sol.mvs", bytes);
-    Result r = replay(dir, "--solutions sol.mvs --level 1 set.dat");
+    programresult r = replay(dir, "--solutions sol.mvs --level 1 set.dat");
     EXPECT_EQ(r.out, "level 1 completed tick 64 time 64 stored 65 mismatch\n");
     EXPECT_EQ(r.status, 1);
 }
@@ -189,7 +172,7 @@ TEST(SolutionReplay, StoredTimeBeyondRecordingIsABadSolution)
         for (int i = 0; i < 4; ++i)
             bytes[record + 12 + size_t(i)] = char((time >> (8 * i)) & 0xFF);
         dir.write("sol.mvs", bytes);
-        Result r = replay(dir, "--solutions sol.mvs --level 1 set.dat");
+        programresult r = replay(dir, "--solutions sol.mvs --level 1 set.dat");
         EXPECT_EQ(r.out, "level 1 badsolution\n") << time;
         EXPECT_EQ(r.status, 1) << time;
     }
@@ -200,7 +183,7 @@ TEST(SolutionReplay, OnlyCompletedRunsAreRecorded)
     testdir dir;
     compile(dir, msroamers);
     dir.write("late.txt", std::string(late));
-    Result r = replay(dir, "--level 1 --seed 0 --moves late.txt --record sol.mvs set.dat");
+    programresult r = replay(dir, "--level 1 --seed 0 --moves late.txt --record sol.mvs set.dat");
     EXPECT_EQ(r.out, "level 1 lost tick 40 time 39\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("sol.mvs")));
@@ -214,10 +197,9 @@ TEST(SolutionReplay, SolutionFileOfAnotherSetIsNeitherReplayedNorOverwritten)
     dir.write("late.txt", std::string(late));
     ASSERT_EQ(
         replay(dir, "--level 1 --seed 3 --moves late.txt --record sol.mvs other.dat").status, 0);
-    std::ifstream in(dir.file("sol.mvs"), std::ios::binary);
-    std::string before(std::istreambuf_iterator<char>(in), {});
+    std::string before = slurp(dir.file("sol.mvs"));
 
-    Result r = replay(dir, "--solutions sol.mvs set.dat");
+    programresult r = replay(dir, "--solutions sol.mvs set.dat");
     EXPECT_EQ(r.out, "level 1 nosolution\nlevel 2 nosolution\n");
     EXPECT_EQ(r.err, "error: [solution] set.dat: ignoring solution file sol.mvs as it was "
                      "recorded for a different level set: other.dat\n");
@@ -225,8 +207,7 @@ TEST(SolutionReplay, SolutionFileOfAnotherSetIsNeitherReplayedNorOverwritten)
 
     r = replay(dir, "--level 1 --seed 3 --moves late.txt --record sol.mvs set.dat");
     EXPECT_EQ(r.status, 1);
-    std::ifstream again(dir.file("sol.mvs"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+    EXPECT_EQ(slurp(dir.file("sol.mvs")), before);
 }
 
 TEST(SolutionReplay, UsageErrors)
@@ -247,7 +228,7 @@ TEST(SolutionReplay, UsageErrors)
     };
     dir.write("sol.mvs", std::string());
     for (const auto& c : cases) {
-        Result r = replay(dir, c.args);
+        programresult r = replay(dir, c.args);
         EXPECT_EQ(r.err, c.err) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_EQ(r.status, 2) << c.args;

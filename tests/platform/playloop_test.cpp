@@ -4,20 +4,18 @@
 #include "play.h"
 #include "playfixture.h"
 #include "res.h"
+#include "runprogram.h"
 #include "sdlin.h"
 #include "sdltimer.h"
 #include "settings.h"
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -108,16 +106,12 @@ TEST_F(PlayLoop, ALiveRunSavedAsASolutionReplaysToOk)
         int besttime = context.levelset.levels[0].besttime;
         ASSERT_NE(besttime, INT_MAX) << ruleset;
 
-        std::string command = "cd '" + dir.path.string() + "' && '" MORVANE_TOOLDIR
-                              "/morvane-replay' --solutions '" + saved +
-                              "' loop.dat >out.txt 2>err.txt";
-        int status = std::system(command.c_str());
-        std::ifstream in(dir.file("out.txt"));
-        std::string out((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ruleset << ": " << out;
-        EXPECT_NE(out.find("completed"), std::string::npos) << ruleset << ": " << out;
-        EXPECT_NE(out.find(" stored " + std::to_string(besttime) + " ok\n"), std::string::npos)
-            << ruleset << ": " << out;
+        programresult r = runprogram(toolpath("morvane-replay"), {"--solutions", saved, "loop.dat"},
+                                     {}, dir.path.string());
+        EXPECT_EQ(r.status, 0) << ruleset << ": " << r.out << r.err;
+        EXPECT_NE(r.out.find("completed"), std::string::npos) << ruleset << ": " << r.out;
+        EXPECT_NE(r.out.find(" stored " + std::to_string(besttime) + " ok\n"), std::string::npos)
+            << ruleset << ": " << r.out;
         mv::shutdowngamestate();
         mv::freeseriesdata(&context.levelset);
         std::filesystem::remove(saved);
@@ -530,11 +524,7 @@ TEST_F(PlayLoop, AFailedSaveKeepsTheOldFile)
     ASSERT_EQ(mv::runcurrentlevel(&context), 1);
     std::string saved = solutionfile(dir);
     ASSERT_NE(saved, "");
-    auto slurp = [&] {
-        std::ifstream in(saved, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    };
-    std::string before = slurp();
+    std::string before = slurp(saved);
     ASSERT_GT(before.size(), 16u);
 
     // No file may grow past 16 bytes: the new file cannot be written.
@@ -553,7 +543,7 @@ TEST_F(PlayLoop, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(r, 1);
     EXPECT_EQ(context.showending, 1);
     EXPECT_NE(context.levelset.levels[2].besttime, INT_MAX);
-    EXPECT_EQ(slurp(), before);
+    EXPECT_EQ(slurp(saved), before);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path / "save"))
         EXPECT_EQ(entry.path().string(), saved) << "a temporary file was left behind";
 }

@@ -2,12 +2,12 @@
 // and fonts) and by libmikmod (sounds and songs): no warning, every picture
 // there, every song and sample loaded.
 #include "SFont.h"
+#include "runprogram.h"
 #include "sdlgen.h"
 #include "sdltile.h"
 #include "state.h"
 #include "testart.h"
 #include "testdir.h"
-#include "toolcommand.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ protected:
     static void SetUpTestSuite()
     {
         dir = std::make_unique<testdir>();
-        toolresult r = runcommand(*dir, toolcommand("morvane-assetgen") + " " + shellquote(dir->file("out")));
+        programresult r = runprogram(toolpath("morvane-assetgen"), {dir->file("out")});
         ASSERT_EQ(r.status, 0) << r.err;
         res = dir->file("out/res");
         music = dir->file("out/music");

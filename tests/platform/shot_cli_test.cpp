@@ -1,23 +1,35 @@
 // morvane-shot as a program: the frames it writes from a drawn game folder,
 // and its refusals.
 #include "displayfixture.h"
-#include "toolcommand.h"
+#include "runprogram.h"
 
 #include <SDL_image.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace displaytest;
 using testart::rgb;
 
 namespace {
 
-const auto sh = shellquote;
+using argv = std::vector<std::string>;
+
+// The arguments of a and then those of b.
+argv operator+(argv a, const argv& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The arguments on one line, for a failure's message.
+std::string shown(const argv& args)
+{
+    std::string line;
+    for (const std::string& a : args)
+        line += a + " ";
+    return line;
+}
 
 const char twolevels[] = R"(ruleset ms
 level 1
@@ -45,17 +57,14 @@ struct ShotCli : ::testing::Test {
         ASSERT_TRUE(mv::compilelevelset(twolevels, "fixture", data, error)) << error;
         dat = dir.write("set.dat", data);
     }
-    toolresult run(const std::string& tool, const std::string& args)
+    programresult run(const std::string& tool, const argv& args)
     {
-        return runcommand(dir, toolcommand(tool) + " " + args + " </dev/null");
+        return runprogram(toolpath(tool), args, {}, "", false, "/dev/null");
     }
-    std::string outto(const std::string& name)
+    argv outto(const std::string& name) { return {"--out", dir.file(name)}; }
+    programresult shot(const argv& args)
     {
-        return " --out " + sh(dir.file(name)) + " ";
-    }
-    toolresult shot(const std::string& args)
-    {
-        return run("morvane-shot", "--root " + sh(dir.path.string()) + " " + args);
+        return run("morvane-shot", argv{"--root", dir.path.string()} + args);
     }
     // The picture written to name, as a 32-bit surface.
     testart::surfaceptr picture(const std::string& name)
@@ -89,7 +98,7 @@ TEST_F(ShotCli, StartFrameAsA24BitBmpAndAsPng)
 {
     for (const char* ruleset : {"ms", "lynx"}) {
         SCOPED_TRACE(ruleset);
-        toolresult r = shot(std::string("--ruleset ") + ruleset + outto("f.bmp") + sh(dat));
+        programresult r = shot(argv{"--ruleset", ruleset} + outto("f.bmp") + argv{dat});
         ASSERT_EQ(r.status, 0) << r.err;
         std::string bytes = slurp(dir.file("f.bmp"));
         ASSERT_GE(bytes.size(), 54u);
@@ -106,7 +115,7 @@ TEST_F(ShotCli, StartFrameAsA24BitBmpAndAsPng)
         EXPECT_EQ(at(bmp.get(), 3, 11), bgcolour(BG_PLAY));
         EXPECT_EQ(at(bmp.get(), 241, 25), glyph('0')) << "level 001";
 
-        r = shot(std::string("--ruleset ") + ruleset + outto("f.png") + sh(dat));
+        r = shot(argv{"--ruleset", ruleset} + outto("f.png") + argv{dat});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(slurp(dir.file("f.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
         testart::surfaceptr png = picture("f.png");
@@ -118,8 +127,8 @@ TEST_F(ShotCli, StartFrameAsA24BitBmpAndAsPng)
 TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
 {
     dir.write("moves.txt", "0:E 4:E 8:E\n");
-    std::string level = "--level 2 --moves " + sh(dir.file("moves.txt")) + " ";
-    toolresult trace = run("morvane-replay", level + "--trace --ticks 3 " + sh(dat));
+    argv level = {"--level", "2", "--moves", dir.file("moves.txt")};
+    programresult trace = run("morvane-replay", level + argv{"--trace", "--ticks", "3", dat});
     // "tick 3 hero (X Y) ..." from the runner's trace.
     size_t at3 = trace.out.find("tick 3 hero (");
     ASSERT_NE(at3, std::string::npos) << trace.out;
@@ -127,7 +136,7 @@ TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
     ASSERT_EQ(std::sscanf(trace.out.c_str() + at3, "tick 3 hero (%d %d)", &hx, &hy), 2);
     ASSERT_NE(hx, 1) << "the hero should have moved by tick 3";
 
-    toolresult r = shot(level + "--tick 3 " + outto("t3.bmp") + sh(dat));
+    programresult r = shot(level + argv{"--tick", "3"} + outto("t3.bmp") + argv{dat});
     ASSERT_EQ(r.status, 0) << r.err;
     testart::surfaceptr t3 = picture("t3.bmp");
     ASSERT_TRUE(t3);
@@ -136,12 +145,15 @@ TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
     EXPECT_EQ(at(t3.get(), 241 + GLYPHW, 70), glyph('9'));
 
     // Past the level's end: the frame of its last tick.
-    toolresult done = run("morvane-replay", level + sh(dat));
+    programresult done = run("morvane-replay", level + argv{dat});
     int last = -1;
     ASSERT_EQ(std::sscanf(done.out.c_str(), "level 2 completed tick %d", &last), 1) << done.out;
-    ASSERT_EQ(shot(level + "--tick " + std::to_string(last) + outto("last.bmp") + sh(dat)).status, 0);
-    ASSERT_EQ(shot(level + "--tick 5000 " + outto("late.bmp") + sh(dat)).status, 0);
-    ASSERT_EQ(shot(level + "--tick " + std::to_string(last - 1) + outto("before.bmp") + sh(dat)).status, 0);
+    auto tick = [&](int when, const std::string& name) {
+        return shot(level + argv{"--tick", std::to_string(when)} + outto(name) + argv{dat}).status;
+    };
+    ASSERT_EQ(tick(last, "last.bmp"), 0);
+    ASSERT_EQ(tick(5000, "late.bmp"), 0);
+    ASSERT_EQ(tick(last - 1, "before.bmp"), 0);
     testart::surfaceptr lastframe = picture("last.bmp"), late = picture("late.bmp"),
                         before = picture("before.bmp");
     ASSERT_TRUE(lastframe && late && before);
@@ -151,10 +163,10 @@ TEST_F(ShotCli, PlaysTheMovesToTheTickAsTheRunnerDoes)
 
 TEST_F(ShotCli, EndScreenOverTheFrame)
 {
-    toolresult r = shot("--end 500,120,12345,0 " + outto("plain.bmp") + sh(dat));
+    programresult r = shot(argv{"--end", "500,120,12345,0"} + outto("plain.bmp") + argv{dat});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("displayendmessage newbesttime: 0\n"), std::string::npos) << r.out;
-    r = shot("--end 500,120,12345,9 " + outto("record.bmp") + sh(dat));
+    r = shot(argv{"--end", "500,120,12345,9"} + outto("record.bmp") + argv{dat});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("displayendmessage newbesttime: 9\n"), std::string::npos) << r.out;
     testart::surfaceptr plain = picture("plain.bmp"), record = picture("record.bmp");
@@ -173,8 +185,8 @@ TEST_F(ShotCli, TheGameFoldersUnsolvableListMarksTheStartFrame)
                   unsigned(mv::levelhash(set.data() + 8, size)));
     dir.write("res/unsolvable.txt", std::string("[set.dat]\n") + entry);
     dir.write("res/rc", "tileimages=tiles.bmp\nunsolvablelist=unsolvable.txt\n");
-    ASSERT_EQ(shot(outto("start.bmp") + sh(dat)).status, 0);
-    ASSERT_EQ(shot("--tick 0" + outto("tick0.bmp") + sh(dat)).status, 0);
+    ASSERT_EQ(shot(outto("start.bmp") + argv{dat}).status, 0);
+    ASSERT_EQ(shot(argv{"--tick", "0"} + outto("tick0.bmp") + argv{dat}).status, 0);
     testart::surfaceptr start = picture("start.bmp"), tick0 = picture("tick0.bmp");
     ASSERT_TRUE(start && tick0);
     EXPECT_EQ(at(start.get(), 10, 10), glyph('T'));
@@ -192,15 +204,14 @@ TEST_F(ShotCli, TakesAConfigurationFileAsTheGameDoes)
                                     "buried", data, error))
         << error;
     std::filesystem::create_directory(dir.path / "data");
-    dir.write("data/buried.dat", data);
+    std::string buried = dir.write("data/buried.dat", data);
     std::string dac = dir.write("buried-lynx.dac", "file=buried.dat\nruleset=lynx\n");
-    std::string datadir = " --data " + sh(dir.file("data")) + " ";
+    argv datadir = {"--data", dir.file("data")};
 
-    ASSERT_EQ(shot(datadir + outto("dac.bmp") + sh(dac)).status, 0);
-    ASSERT_EQ(shot("--ruleset lynx" + outto("lynx.bmp") + sh(dir.file("data/buried.dat"))).status,
-              0);
-    ASSERT_EQ(shot("--ruleset ms" + datadir + outto("ms.bmp") + sh(dac)).status, 0);
-    ASSERT_EQ(shot(outto("header.bmp") + sh(dir.file("data/buried.dat"))).status, 0);
+    ASSERT_EQ(shot(datadir + outto("dac.bmp") + argv{dac}).status, 0);
+    ASSERT_EQ(shot(argv{"--ruleset", "lynx"} + outto("lynx.bmp") + argv{buried}).status, 0);
+    ASSERT_EQ(shot(argv{"--ruleset", "ms"} + datadir + outto("ms.bmp") + argv{dac}).status, 0);
+    ASSERT_EQ(shot(outto("header.bmp") + argv{buried}).status, 0);
     testart::surfaceptr fromdac = picture("dac.bmp"), lynx = picture("lynx.bmp"),
                         ms = picture("ms.bmp"), header = picture("header.bmp");
     ASSERT_TRUE(fromdac && lynx && ms && header);
@@ -208,7 +219,7 @@ TEST_F(ShotCli, TakesAConfigurationFileAsTheGameDoes)
     EXPECT_TRUE(same(ms.get(), header.get())) << "--ruleset over the configuration";
     EXPECT_FALSE(same(fromdac.get(), ms.get())) << "the Lynx rules' notice shows";
 
-    toolresult r = shot(" --data " + sh(dir.file("nodata")) + outto("x.bmp") + sh(dac));
+    programresult r = shot(argv{"--data", dir.file("nodata")} + outto("x.bmp") + argv{dac});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("buried.dat"), std::string::npos) << r.err;
 }
@@ -220,40 +231,41 @@ TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)
     std::string error;
     ASSERT_TRUE(mv::compilelevelset("level 1\ndetail 2\nmap\n@\nend\n", "bad", data, error));
     std::string undecodable = dir.write("undecodable.dat", data);
-    const std::string out = outto("x.bmp");
+    const argv out = outto("x.bmp");
     struct row {
-        std::string args, message;
+        argv args;
+        std::string message;
     } rows[] = {
-        {"--bogus" + out + sh(dat), "unknown option --bogus"},
-        {"--tick -2" + out + sh(dat), "--tick: invalid value \"-2\""},
-        {"--tick 3x" + out + sh(dat), "--tick: invalid value \"3x\""},
-        {"--end 1,2,3" + out + sh(dat), "--end: invalid value \"1,2,3\""},
-        {"--end 1,2,3,4,5" + out + sh(dat), "--end: invalid value \"1,2,3,4,5\""},
-        {"--end 1,,3,4" + out + sh(dat), "--end: invalid value \"1,,3,4\""},
-        {"--slide Q" + out + sh(dat), "--slide: invalid value \"Q\""},
-        {"--ruleset dos" + out + sh(dat), "--ruleset: invalid value \"dos\""},
-        {"--stepping 8" + out + sh(dat), "--stepping: invalid value \"8\""},
-        {sh(dat), "--out FILE must be given"},
+        {argv{"--bogus"} + out + argv{dat}, "unknown option --bogus"},
+        {argv{"--tick", "-2"} + out + argv{dat}, "--tick: invalid value \"-2\""},
+        {argv{"--tick", "3x"} + out + argv{dat}, "--tick: invalid value \"3x\""},
+        {argv{"--end", "1,2,3"} + out + argv{dat}, "--end: invalid value \"1,2,3\""},
+        {argv{"--end", "1,2,3,4,5"} + out + argv{dat}, "--end: invalid value \"1,2,3,4,5\""},
+        {argv{"--end", "1,,3,4"} + out + argv{dat}, "--end: invalid value \"1,,3,4\""},
+        {argv{"--slide", "Q"} + out + argv{dat}, "--slide: invalid value \"Q\""},
+        {argv{"--ruleset", "dos"} + out + argv{dat}, "--ruleset: invalid value \"dos\""},
+        {argv{"--stepping", "8"} + out + argv{dat}, "--stepping: invalid value \"8\""},
+        {argv{dat}, "--out FILE must be given"},
         {out, "a data file must be given"},
-        {out + sh(dat) + " " + sh(dat), "only one data file may be given"},
-        {out + sh(dat) + " --out", "--out: missing value"},
-        {"--level 7" + out + sh(dat), "no level 7 in this level set"},
-        {out + sh(dir.file("none.dat")), "none.dat"},
-        {"--moves " + sh(dir.file("none.txt")) + out + sh(dat), "none.txt"},
-        {"--moves " + sh(dir.file("bad.txt")) + out + sh(dat), "bad.txt"},
-        {"--out " + sh(dir.file("no/such/dir/x.bmp")) + " " + sh(dat), "x.bmp"},
-        {out + sh(undecodable), "level 1: invalid data"},
+        {out + argv{dat, dat}, "only one data file may be given"},
+        {out + argv{dat, "--out"}, "--out: missing value"},
+        {argv{"--level", "7"} + out + argv{dat}, "no level 7 in this level set"},
+        {out + argv{dir.file("none.dat")}, "none.dat"},
+        {argv{"--moves", dir.file("none.txt")} + out + argv{dat}, "none.txt"},
+        {argv{"--moves", dir.file("bad.txt")} + out + argv{dat}, "bad.txt"},
+        {argv{"--out", dir.file("no/such/dir/x.bmp"), dat}, "x.bmp"},
+        {out + argv{undecodable}, "level 1: invalid data"},
     };
     for (const row& r : rows) {
-        SCOPED_TRACE(r.args);
-        toolresult res = shot(r.args);
+        SCOPED_TRACE(shown(r.args));
+        programresult res = shot(r.args);
         EXPECT_EQ(res.status, 2);
         EXPECT_EQ(std::count(res.err.begin(), res.err.end(), '\n'), 1) << res.err;
         EXPECT_EQ(res.err.rfind("error: ", 0), 0u) << res.err;
         EXPECT_NE(res.err.find(r.message), std::string::npos) << res.err;
     }
-    toolresult noroot =
-        run("morvane-shot", "--root " + sh(dir.file("nowhere")) + out + sh(dat));
+    programresult noroot =
+        run("morvane-shot", argv{"--root", dir.file("nowhere")} + out + argv{dat});
     EXPECT_EQ(noroot.status, 2);
     EXPECT_EQ(std::count(noroot.err.begin(), noroot.err.end(), '\n'), 1) << noroot.err;
     EXPECT_NE(noroot.err.find("nowhere"), std::string::npos) << noroot.err;
@@ -262,7 +274,7 @@ TEST_F(ShotCli, RefusesBadOptionsAndFilesInOneLineWithStatusTwo)
 TEST_F(ShotCli, AGameFolderWithoutAnImageFailsAsTheGameDoes)
 {
     std::filesystem::remove(dir.path / "res" / "hintbg.png");
-    toolresult r = shot(outto("x.bmp") + sh(dat));
+    programresult r = shot(outto("x.bmp") + argv{dat});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "res/hintbg.png IMG_Load error\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "x.bmp"));
