@@ -3,8 +3,7 @@
 // in-process, for picture tests of the game view and the end screen.
 #pragma once
 
-#include "testart.h"
-#include "testdir.h"
+#include "gamefolder.h"
 
 #include "SFont.h"
 #include "levelset_text.h"
@@ -35,56 +34,28 @@ enum { BG_MENU, BG_PLAY, BG_INFO, BG_HINT, BG_OOPS, BG_SPRITES, BG_RECORD };
 
 // Every glyph 5 pixels wide; the fonts differ in height.
 constexpr int GLYPHW = 5;
-struct fontfile {
-    const char* name;
-    int height;
-};
-inline const std::vector<fontfile>& fontfiles()
-{
-    static const std::vector<fontfile> files = {
-        {"font_subatomic.png", 9},
-        {"font_geekabyte_big.png", 12},
-        {"font_geekabyte_small.png", 8},
-        {"font_led_big.png", 10},
-    };
-    return files;
-}
 
 inline testart::rgb glyph(char c) { return testart::glyphcolour(c - 33); }
 
-inline const std::vector<std::string>& imagefiles()
-{
-    static const std::vector<std::string> files = {"menubg.png", "playbg.png", "infobg.png",
-                                                   "hintbg.png", "oopsbg.png", "sprites.png"};
-    return files;
-}
-
-// Writes res/ into dir: the images are BMP files under the game's PNG
-// names (the image loader goes by content).
+// Writes res/ into dir: each background its own colour, the sprite sheet
+// magenta but for the record picture, tiles of the handheld's size.
 inline testart::tilesetart writegamefolder(const testdir& dir,
                                            const testart::tilesetoptions& base = {})
 {
-    testart::startvideo();
-    std::filesystem::create_directories(dir.path / "res");
-    std::vector<int> widths(94, GLYPHW);
-    for (const fontfile& f : fontfiles())
-        EXPECT_TRUE(testart::savebmp(testart::drawfont(widths, f.height).get(),
-                                     dir.file(std::string("res/") + f.name)));
-    for (size_t k = 0; k < imagefiles().size(); ++k) {
-        testart::surfaceptr image = testart::makesurface(320, 240, bgcolour(int(k)));
-        if (imagefiles()[k] == "sprites.png") {
-            testart::fill(image.get(), 0, 0, 320, 240, testart::magenta);
-            testart::fill(image.get(), 179, 0, 30, 34, bgcolour(BG_RECORD));
-        }
-        EXPECT_TRUE(testart::savebmp(image.get(), dir.file("res/" + imagefiles()[k])));
-    }
-    testart::tilesetoptions opts = base;
-    opts.tilewidth = TW;
-    opts.tileheight = TH;
-    testart::tilesetart art = testart::drawtileset(opts);
-    EXPECT_TRUE(testart::savebmp(art.surface.get(), dir.file("res/tiles.bmp")));
-    dir.write("res/rc", "tileimages=tiles.bmp\n");
-    return art;
+    gamefolderparts parts;
+    parts.glyphwidths.assign(94, GLYPHW);
+    parts.fontheights = {9, 12, 8, 10};
+    for (int k = 0; k < 5; ++k)
+        parts.images[k] = {320, 240, bgcolour(k)};
+    parts.images[5] = {320, 240, testart::magenta};
+    parts.sprites = [](SDL_Surface* s) { testart::fill(s, 179, 0, 30, 34, bgcolour(BG_RECORD)); };
+    parts.tiles = base;
+    parts.tiles.tilewidth = TW;
+    parts.tiles.tileheight = TH;
+    parts.tilesfile = "tiles.bmp";
+    parts.rc = "tileimages=tiles.bmp\n";
+    parts.levels = nullptr;
+    return laygamefolder(dir, parts);
 }
 
 // The display started in-process on a drawn game folder, with its tile set

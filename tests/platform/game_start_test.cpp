@@ -38,11 +38,11 @@ TEST(GameStart, MissingResourcesAreReported)
         std::string out, err;
     } cases[] = {
         // The fonts were loaded before the resource file was looked for.
-        {"no rc", {false, true, true}, "showcursor disable\nfreeing fonts..\n",
+        {"no rc", {.without = "rc"}, "showcursor disable\nfreeing fonts..\n",
          "error: [fileio:N] ./res/rc: No such file or directory\n" + cannotstart},
-        {"no small font", {true, false, true},
+        {"no small font", {.without = "font_geekabyte_small.png"},
          "showcursor disable\nfont_img_sur IMG_Load error\n", cannotstart},
-        {"no menu background", {true, true, false},
+        {"no menu background", {.without = "menubg.png"},
          "showcursor disable\nres/menubg.png IMG_Load error\n", cannotstart},
     };
     for (const auto& c : cases) {

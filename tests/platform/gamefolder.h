@@ -1,6 +1,8 @@
-// A game folder for the real program, laid out from the test's own art:
-// fonts, backgrounds, sprite sheet and tile set drawn in code, an "rc" that
-// names the tile set, and a small level pack in data/.
+// A game folder laid out from the test's own art: fonts, backgrounds,
+// sprite sheet and tile set drawn in code, an "rc" that names the tile set,
+// and optionally a small level pack in data/. The defaults make the folder
+// the real program starts on; the in-process fixtures draw their own
+// colours and sizes.
 #pragma once
 
 #include "levelset_text.h"
@@ -9,9 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,41 +39,69 @@ map
 end
 )";
 
-// What to leave out, for the start-up's refusals.
-struct gamefolderparts {
-    bool rc = true;
-    bool smallfont = true;
-    bool menubg = true;
+struct gamefolderimage {
+    int w, h;
+    testart::rgb colour;
 };
 
-// Lays the folder out in dir; data/e2e.dat holds the levels above.
-inline void laygamefolder(const testdir& dir, const gamefolderparts& parts)
+struct gamefolderparts {
+    // A file of res/ left out (e.g. "rc"), for the start-up's refusals.
+    std::string without;
+    std::vector<int> glyphwidths = std::vector<int>(94, 4);
+    // Of font_subatomic, font_geekabyte_big, font_geekabyte_small, font_led_big.
+    std::array<int, 4> fontheights{7, 7, 7, 7};
+    // menubg, playbg, infobg, hintbg, oopsbg, sprites: each filled with one colour.
+    std::array<gamefolderimage, 6> images{{{320, 240, MENUBG},
+                                           {320, 240, PLAYBG},
+                                           {320, 240, INFOBG},
+                                           {320, 240, {0x80, 0x80, 0x20}},
+                                           {100, 60, {0x20, 0x20, 0x80}},
+                                           {200, 20, {0xE0, 0xE0, 0x20}}}};
+    // Draws on the sprite sheet after its fill.
+    void (*sprites)(SDL_Surface*) = nullptr;
+    testart::tilesetoptions tiles{};
+    std::string tilesfile = "tiles.png";
+    std::string rc = "[all]\ntileimages=tiles.png\n";
+    // Compiled to data/e2e.dat unless null.
+    const char* levels = gamefolderlevels;
+};
+
+// Lays the folder out in dir and returns the tile set drawn.
+inline testart::tilesetart laygamefolder(const testdir& dir, const gamefolderparts& parts)
 {
     namespace fs = std::filesystem;
     testart::startvideo();
     fs::create_directories(dir.path / "res");
-    fs::create_directories(dir.path / "data");
-    auto save = [&](SDL_Surface* s, const char* name) {
-        ASSERT_TRUE(testart::savebmp(s, dir.file(std::string("res/") + name))) << name;
+    auto save = [&](SDL_Surface* s, const std::string& name) {
+        if (name != parts.without) {
+            ASSERT_TRUE(testart::savebmp(s, dir.file("res/" + name))) << name;
+        }
     };
     // Images are read by their contents, so BMP files serve under PNG names.
-    std::vector<int> widths(94, 4);
-    for (const char* font : {"font_subatomic.png", "font_geekabyte_big.png",
-                             "font_geekabyte_small.png", "font_led_big.png"})
-        if (parts.smallfont || std::string(font) != "font_geekabyte_small.png")
-            save(testart::drawfont(widths, 7).get(), font);
-    if (parts.menubg)
-        save(testart::makesurface(320, 240, MENUBG).get(), "menubg.png");
-    save(testart::makesurface(320, 240, PLAYBG).get(), "playbg.png");
-    save(testart::makesurface(320, 240, INFOBG).get(), "infobg.png");
-    save(testart::makesurface(320, 240, {0x80, 0x80, 0x20}).get(), "hintbg.png");
-    save(testart::makesurface(100, 60, {0x20, 0x20, 0x80}).get(), "oopsbg.png");
-    save(testart::makesurface(200, 20, {0xE0, 0xE0, 0x20}).get(), "sprites.png");
-    save(testart::drawtileset().surface.get(), "tiles.png");
-    if (parts.rc)
-        dir.write("res/rc", std::string("[all]\ntileimages=tiles.png\n"));
-    std::vector<uint8_t> data;
-    std::string error;
-    ASSERT_TRUE(mv::compilelevelset(gamefolderlevels, "e2e", data, error)) << error;
-    dir.write("data/e2e.dat", data);
+    static const char* const fonts[] = {"font_subatomic.png", "font_geekabyte_big.png",
+                                        "font_geekabyte_small.png", "font_led_big.png"};
+    for (int k = 0; k < 4; ++k)
+        save(testart::drawfont(parts.glyphwidths, parts.fontheights[k]).get(), fonts[k]);
+    static const char* const images[] = {"menubg.png", "playbg.png", "infobg.png",
+                                         "hintbg.png", "oopsbg.png", "sprites.png"};
+    for (int k = 0; k < 6; ++k) {
+        const gamefolderimage& i = parts.images[k];
+        testart::surfaceptr image = testart::makesurface(i.w, i.h, i.colour);
+        if (k == 5 && parts.sprites)
+            parts.sprites(image.get());
+        save(image.get(), images[k]);
+    }
+    testart::tilesetart art = testart::drawtileset(parts.tiles);
+    save(art.surface.get(), parts.tilesfile);
+    if (parts.without != "rc")
+        dir.write("res/rc", parts.rc);
+    if (parts.levels)
+        [&] {
+            fs::create_directories(dir.path / "data");
+            std::vector<uint8_t> data;
+            std::string error;
+            ASSERT_TRUE(mv::compilelevelset(parts.levels, "e2e", data, error)) << error;
+            dir.write("data/e2e.dat", data);
+        }();
+    return art;
 }

@@ -1,6 +1,8 @@
 #include "playfixture.h"
 
 #include "fileio.h"
+#include "gamefolder.h"
+#include "inputfixture.h"
 #include "levelset_text.h"
 #include "oshw.h"
 #include "play.h"
@@ -38,7 +40,6 @@ constexpr rgb oopscolour{200, 0, 0};
 constexpr rgb hintcolour{200, 200, 0};
 constexpr rgb menucolour{64, 64, 64};
 
-unsigned clocknow = 0;
 unsigned framecost = 0;
 int frames = 0;
 std::vector<keystep> steps;
@@ -46,30 +47,6 @@ std::size_t nextstep = 0;
 unsigned matchedsince = UINT_MAX;
 std::vector<screenchange> changes;
 PlayLoopTest* running = nullptr;
-
-struct fakedevices {
-    static inline int kind = mv::JOYSTICK_NONE;
-    static int joystick() { return kind; }
-    static int button(int) { return 0; }
-    static int keydown(int) { return 0; }
-};
-
-void pushkey(const keystep& s)
-{
-    SDL_Event e{};
-    if (s.button) {
-        e.type = s.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        e.jbutton.button = static_cast<Uint8>(s.symbol);
-        e.jbutton.state = s.down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
-        return;
-    }
-    e.type = s.down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = s.down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDLKey>(s.symbol);
-    e.key.keysym.unicode = static_cast<Uint16>(s.down ? s.unicode : 0);
-    SDL_PushEvent(&e);
-}
 
 // Runs at every sound update, that is before every sleep and at every poll:
 // notes what the screen shows and pushes the next key when it is due.
@@ -79,7 +56,7 @@ void feed()
         return;
     int kind = running->classifyscreen();
     if (changes.empty() || changes.back().kind != kind)
-        changes.push_back({clocknow, kind, mv::gettickcount()});
+        changes.push_back({virtualclock::now, kind, mv::gettickcount()});
     if (nextstep >= steps.size())
         return;
     const keystep& s = steps[nextstep];
@@ -88,30 +65,24 @@ void feed()
         return;
     }
     if (matchedsince == UINT_MAX)
-        matchedsince = clocknow;
+        matchedsince = virtualclock::now;
     // A key comes while the loop waits, never in the same instant as the
     // screen: a wait first drops what was pressed before it began.
-    if (clocknow - matchedsince < unsigned(std::max(s.after, 10)))
+    if (virtualclock::now - matchedsince < unsigned(std::max(s.after, 10)))
         return;
-    pushkey(s);
+    if (s.button)
+        pushbutton(s.symbol, s.down);
+    else
+        pushkey(s.symbol, s.down, s.unicode);
     ++nextstep;
     matchedsince = UINT_MAX;
 }
 
-unsigned readclock() { return clocknow; }
-void sleepclock(unsigned ms) { clocknow += ms; }
-
 int countedframe(const mv::gamestate* state, int timeleft, int besttime, int showhint)
 {
     ++frames;
-    clocknow += framecost;
+    virtualclock::now += framecost;
     return mv::displaygame(state, timeleft, besttime, showhint);
-}
-
-void writeimage(const std::string& path, int w, int h, rgb colour)
-{
-    testart::surfaceptr s = testart::makesurface(w, h, colour);
-    ASSERT_TRUE(testart::savebmp(s.get(), path)) << path;
 }
 
 rgb pixelat(int x, int y)
@@ -174,39 +145,35 @@ int PlayLoopTest::classifyscreen() const
 
 void PlayLoopTest::SetUp()
 {
-    clocknow = 1000;
     framecost = 0;
     frames = 0;
     fakedevices::kind = mv::JOYSTICK_NONE;
+    fakedevices::buttons.fill(0);
+    fakedevices::keys.clear();
     steps.clear();
     nextstep = 0;
     matchedsince = UINT_MAX;
     changes.clear();
 
     oldcwd = std::filesystem::current_path().string();
-    std::filesystem::create_directories(dir.path / "res");
-    std::filesystem::create_directories(dir.path / "save");
-    writeimage(dir.file("res/menubg.png"), 320, 240, menucolour);
-    writeimage(dir.file("res/playbg.png"), 320, 240, playcolour);
-    writeimage(dir.file("res/infobg.png"), 320, 240, infocolour);
-    writeimage(dir.file("res/hintbg.png"), 320, 240, hintcolour);
-    writeimage(dir.file("res/oopsbg.png"), 160, 100, oopscolour);
-    {
-        testart::surfaceptr sprites = testart::makesurface(240, 40, {0, 0, 0});
+    gamefolderparts parts;
+    parts.images = {{{320, 240, menucolour},
+                     {320, 240, playcolour},
+                     {320, 240, infocolour},
+                     {320, 240, hintcolour},
+                     {160, 100, oopscolour},
+                     {240, 40, {0, 0, 0}}}};
+    parts.sprites = [](SDL_Surface* s) {
         for (int i = 0; i < 24; ++i)
-            testart::fill(sprites.get(), i * 10, 0, 10, 40, testart::uniquecolour(100 + i));
-        ASSERT_TRUE(testart::savebmp(sprites.get(), dir.file("res/sprites.png")));
-    }
-    for (const char* font : {"font_subatomic", "font_geekabyte_big", "font_geekabyte_small",
-                             "font_led_big"}) {
-        testart::surfaceptr f = testart::drawfont(std::vector<int>(94, 4), 7);
-        ASSERT_TRUE(testart::savebmp(f.get(), dir.file(std::string("res/") + font + ".png")));
-    }
-    {
-        testart::tilesetart art = testart::drawtileset();
-        ASSERT_TRUE(testart::savebmp(art.surface.get(), dir.file("res/tiles.bmp")));
-    }
-    dir.write("res/rc", std::string("tileimages=tiles.bmp\n"));
+            testart::fill(s, i * 10, 0, 10, 40, testart::uniquecolour(100 + i));
+    };
+    parts.tilesfile = "tiles.bmp";
+    parts.rc = "tileimages=tiles.bmp\n";
+    parts.levels = nullptr;
+    laygamefolder(dir, parts);
+    if (HasFatalFailure())
+        return;
+    std::filesystem::create_directories(dir.path / "save");
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
 
     savedresdir = mv::resdir;
@@ -217,8 +184,6 @@ void PlayLoopTest::SetUp()
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     unsetenv("MORVANE_SCALE");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    static constexpr mv::timerclock clock = {readclock, sleepclock};
-    mv::settimerclock(&clock);
     static constexpr mv::inputdevices devices = {fakedevices::joystick, fakedevices::button,
                                                  fakedevices::keydown};
     mv::setinputdevices(&devices);
@@ -255,7 +220,6 @@ void PlayLoopTest::TearDown()
     mv::setplayhooks({});
     mv::setrulesetplatformhook(nullptr);
     mv::setsoundupdatehook(nullptr);
-    mv::settimerclock(nullptr);
     mv::setinputdevices(nullptr);
     mv::sdlg = mv::sdlgstate{};
     SDL_Quit();
@@ -319,7 +283,7 @@ std::string PlayLoopTest::screenlist() const
     return out;
 }
 
-unsigned PlayLoopTest::now() { return clocknow; }
+unsigned PlayLoopTest::now() { return virtualclock::now; }
 void PlayLoopTest::setjoystick(int kind) { fakedevices::kind = kind; }
 void PlayLoopTest::setframecost(unsigned ms) { framecost = ms; }
 int PlayLoopTest::framesdrawn() { return frames; }

@@ -6,6 +6,7 @@
 
 #include "playloop.h"
 #include "testdir.h"
+#include "virtualclock.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ struct screenchange {
 
 struct PlayLoopTest : ::testing::Test {
     testdir dir;
+    virtualclock clock;
     std::string oldcwd;
     mv::playcontext context;
 
