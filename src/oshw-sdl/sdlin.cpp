@@ -14,7 +14,7 @@ namespace mv {
 
 namespace {
 
-constexpr int KEYCOUNT = 323;   // SDL key symbols 0-322
+constexpr int KEYCOUNT = SDLK_LAST; // every key symbol SDL reports
 constexpr int BUTTONCOUNT = 19; // the handheld's buttons 0-18
 
 // Key states: 0 up, 1 a modifier down, 2 held, 3 pressed and released since
@@ -202,8 +202,12 @@ inputdevices devices = sdldevices;
 
 bool ismodifier(int symbol)
 {
-    return symbol == SDLK_NUMLOCK || symbol == SDLK_CAPSLOCK || symbol == SDLK_MODE
-        || (symbol >= SDLK_RSHIFT && symbol <= SDLK_LMETA);
+    // Named one by one: their numbers are not a range on every SDL.
+    for (int modifier : {SDLK_NUMLOCK, SDLK_CAPSLOCK, SDLK_MODE, SDLK_RSHIFT, SDLK_LSHIFT,
+                         SDLK_RCTRL, SDLK_LCTRL, SDLK_RALT, SDLK_LALT, SDLK_RMETA, SDLK_LMETA})
+        if (symbol == modifier)
+            return true;
+    return false;
 }
 
 bool isdirection(int cmd) { return cmd > 0 && cmd <= 15; }
