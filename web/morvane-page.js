@@ -69,7 +69,10 @@ function pressed(real, index) {
 }
 
 // The state the game reads: called by the game's own event polling.
+var padReads = 0;
 function gamepadNow() {
+  padReads += 1;
+  settleReleases();
   var real = realPad();
   var axes = touchAxes.slice();
   if (real) {
@@ -97,13 +100,34 @@ function gamepadNow() {
 navigator.getGamepads = gamepadNow;
 
 // The on-screen pad, on a touch screen: a button is held while a finger
-// (or the mouse) is on it.
+// (or the mouse) is on it, and until the game has looked at the pad a few
+// times since: during a touch the browser may hold back the game's timers,
+// so that a quick tap would come and go unseen.
+var SEENREADS = 4;
+var releases = []; // { reads, release } of taps let go too early
+function settleReleases() {
+  releases = releases.filter(function(r) {
+    if (--r.reads > 0) return true;
+    r.release();
+    return false;
+  });
+}
 function setupPad() {
   var padElement = document.getElementById('pad');
   padElement.hidden = false;
   padElement.querySelectorAll('button').forEach(function(button) {
+    var readsAtDown = 0;
     function hold(down, event) {
       event.preventDefault();
+      if (down) {
+        readsAtDown = padReads;
+      } else if (padReads - readsAtDown < SEENREADS) {
+        releases.push({ reads: SEENREADS - (padReads - readsAtDown), release: function() { set(false); } });
+        return;
+      }
+      set(down);
+    }
+    function set(down) {
       button.classList.toggle('held', down);
       if (button.dataset.axis !== undefined) {
         var axis = Number(button.dataset.axis);
@@ -115,7 +139,7 @@ function setupPad() {
     }
     button.addEventListener('pointerdown', function(e) { hold(true, e); });
     ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(type) {
-      button.addEventListener(type, function(e) { hold(false, e); });
+      button.addEventListener(type, function(e) { if (button.classList.contains('held')) hold(false, e); });
     });
     button.addEventListener('contextmenu', function(e) { e.preventDefault(); });
   });

@@ -102,6 +102,47 @@ async function press(page, key) {
   await page.keyboard.up(key);
 }
 
+// Splash, main menu, level select, by `input` (keys or touches): each step
+// waits for the picture to change and settle. Returns the level select
+// screen.
+async function toLevelSelect(page, input) {
+  let shown = await changedPicture(page, null, 30000, 1000);
+  for (let i = 0; i < 2; i++) {
+    await input.press('confirm');
+    shown = await changedPicture(page, shown);
+  }
+  return shown;
+}
+
+// The desktop's keys.
+function keyboard(page) {
+  const keys = { confirm: 'Enter', N: 'ArrowUp', W: 'ArrowLeft', S: 'ArrowDown', E: 'ArrowRight' };
+  return {
+    press: (name) => press(page, keys[name]),
+    hold: (name) => page.keyboard.down(keys[name]),
+    release: (name) => page.keyboard.up(keys[name]),
+  };
+}
+
+// Fingers on the on-screen pad.
+function touches(page) {
+  const buttons = { confirm: '[data-button="0"]', N: '.up', W: '.left', S: '.down', E: '.right' };
+  const centre = (name) => page.$eval(`#pad ${buttons[name]}`, (e) => {
+    const r = e.getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2];
+  });
+  const hold = async (name) => {
+    const [x, y] = await centre(name);
+    await page.touchscreen.touchStart(x, y);
+  };
+  const release = () => page.touchscreen.touchEnd();
+  return {
+    press: async (name) => { await hold(name); await sleep(80); await release(); },
+    hold,
+    release,
+  };
+}
+
 // Opens the page in a new tab of `browser`, sized like `viewport`.
 async function openGame(browser, url, viewport) {
   const page = await browser.newPage();
@@ -113,4 +154,5 @@ async function openGame(browser, url, viewport) {
   return { page, errors };
 }
 
-module.exports = { root, webdir, serve, launch, sleep, press, picture, changedPicture, openGame };
+module.exports = { root, webdir, serve, launch, sleep, press, picture, changedPicture, openGame,
+  toLevelSelect, keyboard, touches };

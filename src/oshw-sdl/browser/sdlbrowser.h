@@ -25,6 +25,9 @@
 #define rectangleRGBA browserrectangle
 // The browser reports its key state under the newer name.
 #define SDL_GetKeyState SDL_GetKeyboardState
+// The browser's SDL starts no subsystem after SDL_Init, so its joystick
+// (the page's gamepad) would send no events.
+#define SDL_InitSubSystem morvane_initsubsystem
 // The page's audio, through MikMod's SDL output, stands where the
 // handheld's sound device is.
 #define drv_oss drv_sdl
