@@ -62,9 +62,9 @@ void dispatch(const SDL_Event& event)
         hidecursor();
         keyevent(event.key.keysym.sym, 1);
         // A typed character is reported as a press and a release of its code.
-        if (event.key.keysym.unicode && event.key.keysym.unicode != event.key.keysym.sym) {
-            keyevent(event.key.keysym.unicode, 1);
-            keyevent(event.key.keysym.unicode, 0);
+        if (int code = int(event.key.keysym.unicode); code && code != int(event.key.keysym.sym)) {
+            keyevent(code, 1);
+            keyevent(code, 0);
         }
         break;
     case SDL_KEYUP:
