@@ -81,6 +81,9 @@ for (const c of cases) {
       const input = c.input(page);
 
       const level1 = await b.toLevelSelect(page, input);
+      // The game's sound plays once the page has been pressed.
+      assert.ok(await page.evaluate(() => audioContexts.length > 0 &&
+        audioContexts.every((context) => context.state === 'running')), 'the sound runs');
       await input.press('E');
       const level2 = await b.changedPicture(page, level1);
       await input.press('W');
