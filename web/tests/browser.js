@@ -143,6 +143,32 @@ function touches(page) {
   };
 }
 
+// A gamepad in the browser's standard layout (A is button 0, the direction
+// buttons 12-15), put in place of the browser's own before the page loads.
+async function installGamepad(page) {
+  await page.evaluateOnNewDocument(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.testGamepad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
+      timestamp: 1, axes: [0, 0, 0, 0], buttons };
+    Object.defineProperty(navigator, 'getGamepads',
+      { configurable: true, writable: true, value: () => [window.testGamepad] });
+  });
+}
+
+// Its buttons, pressed by the test.
+function gamepad(page) {
+  const buttons = { confirm: 0, N: 12, S: 13, W: 14, E: 15 };
+  const set = (name, down) => page.evaluate((i, d) => {
+    window.testGamepad.buttons[i] = { pressed: d, value: d ? 1 : 0 };
+    window.testGamepad.timestamp += 1;
+  }, buttons[name], down);
+  return {
+    press: async (name) => { await set(name, true); await sleep(80); await set(name, false); },
+    hold: (name) => set(name, true),
+    release: (name) => set(name, false),
+  };
+}
+
 // Opens the page in a new tab of `browser`, sized like `viewport`.
 async function openGame(browser, url, viewport) {
   const page = await browser.newPage();
@@ -155,4 +181,4 @@ async function openGame(browser, url, viewport) {
 }
 
 module.exports = { root, webdir, serve, launch, sleep, press, picture, changedPicture, openGame,
-  toLevelSelect, keyboard, touches };
+  toLevelSelect, keyboard, touches, installGamepad, gamepad };

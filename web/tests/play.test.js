@@ -1,6 +1,6 @@
 // The web page in headless Chromium: from the splash through the menu into
-// level 1, won in real time with the moves of its move script, then a
-// reload. Where the browser keeps the run, the game opens level 2 (the
+// level 1, won in real time with the moves of its move script (by keys, a
+// gamepad or touches on the on-screen pad), then a reload. Where the browser keeps the run, the game opens level 2 (the
 // first not won) and shows level 1 solved; where it refuses to store it,
 // the game goes on, the page says the run was not saved, and level 1 is
 // still unsolved after the reload. Prints the page's figures during play:
@@ -20,6 +20,7 @@ const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceS
 const cases = [
   { name: 'keys', viewport: desktop, input: b.keyboard, kept: true },
   { name: 'touches on the on-screen pad of a phone', viewport: phone, input: b.touches, kept: true },
+  { name: 'a gamepad', viewport: desktop, input: b.gamepad, kept: true, setup: b.installGamepad },
   { name: 'keys, the browser refusing to store anything', viewport: desktop, input: b.keyboard,
     kept: false, refuse: true },
 ];
@@ -69,6 +70,7 @@ for (const c of cases) {
       const errors = [];
       page.on('pageerror', (e) => errors.push(String(e)));
       await page.setViewport(c.viewport);
+      if (c.setup) await c.setup(page);
       // A full quota: every write to IndexedDB fails as the browser fails it.
       if (c.refuse) {
         await page.evaluateOnNewDocument(() => {
