@@ -115,6 +115,8 @@ function settleReleases() {
 function setupPad() {
   var padElement = document.getElementById('pad');
   padElement.hidden = false;
+  document.getElementById('keys').textContent =
+    'The pad moves · OK chooses · SELECT goes back, and in play opens the menu · -10 and +10 jump ten levels';
   padElement.querySelectorAll('button').forEach(function(button) {
     var readsAtDown = 0;
     function hold(down, event) {
