@@ -43,8 +43,9 @@ function resumeSound() {
     if (context.state === 'suspended') context.resume();
   });
 }
-['keydown', 'pointerdown', 'touchstart'].forEach(function(type) {
-  document.addEventListener(type, resumeSound, true);
+// A touch is a pointerdown too; the listener never cancels anything.
+['keydown', 'pointerdown'].forEach(function(type) {
+  document.addEventListener(type, resumeSound, { capture: true, passive: true });
 });
 
 // The game's gamepad: axes 0 and 1 are the direction pad, button 0
