@@ -234,8 +234,10 @@ int main(int argc, char** argv)
     });
     if (!datafile)
         usageerror("a data file must be given (--help lists the options)", nullptr);
-    if (!outfile == !moviefile)
-        usageerror("one of --out FILE and --movie FILE must be given", nullptr);
+    if (!outfile && !moviefile)
+        usageerror("--out FILE must be given", nullptr);
+    if (outfile && moviefile)
+        usageerror("--out draws one picture: it takes no --movie", nullptr);
     if (moviefile && endscreen)
         usageerror("--end draws one picture: it takes no --movie", nullptr);
     if (solutionsfile && options.movesfile)
