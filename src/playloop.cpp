@@ -13,6 +13,7 @@
 #include "sdltimer.h"
 #include "settings.h"
 #include "solution.h"
+#include "watchrun.h"
 
 #include <unistd.h>
 
@@ -90,8 +91,18 @@ static int leaverun(int select)
     return 1;
 }
 
-static int ingamemenu()
+// The in-game menu's fifth item, shown when the level has a stored
+// solution: leaves the run and watches that one.
+enum { MENU_WATCH = 4 };
+
+static int menuitems(const playcontext* context)
 {
+    return issolved(context, context->current) ? 5 : 4;
+}
+
+static int ingamemenu(playcontext* context)
+{
+    int items = menuitems(context);
     setgameplaymode(PLAYMODE_PAUSE_HIDDEN);
     drawscreen(1, 1);
     setsoundeffects(0);
@@ -104,15 +115,15 @@ static int ingamemenu()
         callsoundupdatehook();
         // The picture changes only with the selection, so it is drawn then.
         if (changed)
-            drawingamemenu(selection);
+            drawingamemenu(selection, items);
         changed = false;
         int command = input(0);
         if (command == SOUTH) {
             controlleddelay(200);
-            selection = (selection + 1) % 4;
+            selection = (selection + 1) % items;
             changed = true;
         } else if (command == NORTH) {
-            selection = (selection + 3) % 4;
+            selection = (selection + items - 1) % items;
             controlleddelay(200);
             changed = true;
         } else if (command == CMD_QUIT_LEVEL) {
@@ -130,6 +141,9 @@ static int ingamemenu()
                 return leaverun(0);
             case 2:
                 return leaverun(1);
+            case MENU_WATCH:
+                leaverun(1);
+                return watchbestrun(context);
             default:
                 quittomainmenu = 1;
                 leaverun(1);
@@ -172,7 +186,7 @@ static int playlevel(playcontext* context)
         if (isturncommand(c)) {
             command = c;
         } else if (c == CMD_QUIT_LEVEL) {
-            int left = ingamemenu();
+            int left = ingamemenu(context);
             if (left != MENU_RESUME)
                 return left;
         } else if (c == CMD_QUIT) {
@@ -283,6 +297,10 @@ static int levelselect(playcontext* context, int ok)
             displaylevelselect = 1;
             endgamestate();
             return 0;
+        case 4:
+            if (!ok || !issolved(context, context->current))
+                break;
+            return watchbestrun(context);
         case 8:
         case 12:
         case 13:
@@ -295,7 +313,7 @@ static int levelselect(playcontext* context, int ok)
         default:
             continue;
         }
-        if (changecurrentgame(context, offset)) {
+        if (offset && changecurrentgame(context, offset)) {
             displaylevelselect = 1;
             endgamestate();
             return 1;

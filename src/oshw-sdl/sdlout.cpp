@@ -388,6 +388,18 @@ void drawnotice(const char* text)
     drawmultilinetext(sdlg.buffer, &area, text, -1, 0, sdlg.smallfont, 1);
 }
 
+const char* panelmark = nullptr;
+
+// A red plate over the foot of the panel, the word centred on it.
+void drawpanelmark()
+{
+    SDL_Rect plate{226, 205, 88, 20};
+    SDL_FillRect(sdlg.buffer, &plate, SDL_MapRGB(sdlg.buffer->format, 168, 32, 32));
+    SDL_Rect area = plate;
+    area.y = Sint16(area.y + 4);
+    drawtext(sdlg.buffer, &area, panelmark, -1, TEXT_CENTRE, sdlg.smallfont, 1);
+}
+
 void drawmap(const gamestate* state)
 {
     int tw = sdlg.tilewidth, th = sdlg.tileheight;
@@ -475,9 +487,13 @@ int displaygame(const gamestate* state, int timeleft, int besttime, int showhint
         SDL_Rect area = hintloc;
         drawmultilinetext(sdlg.buffer, &area, state->hintmessage, -1, 0, sdlg.smallfont, 1);
     }
+    if (panelmark)
+        drawpanelmark();
     showbuffer();
     return 1;
 }
+
+void setpanelmark(const char* text) { panelmark = text; }
 
 int displayendmessage(int basescore, int timescore, int totalscore, int completed,
                       int newbesttime)

@@ -99,7 +99,7 @@ int openingamemenu()
     return 1;
 }
 
-void drawingamemenu(int selection)
+void drawingamemenu(int selection, int items)
 {
     SDL_Surface* b = sdlg.buffer;
     if (!b)
@@ -109,10 +109,10 @@ void drawingamemenu(int selection)
     int y = (b->h - 148) / 2;
     blit(sdlg.infobg, 4, 4, 110, 148, b, 49, y);
     blit(sdlg.infobg, 199, 4, 120, 148, b, 159, y);
-    static const char* const items[4] = {"RETURN TO GAME", "RESTART LEVEL", "SELECT NEW LEVEL",
-                                         "QUIT TO MAIN MENU"};
-    for (int i = 0; i < 4; ++i) {
-        write(sdlg.smallfont, 75, 65 + 30 * i, items[i]);
+    static const char* const texts[5] = {"RETURN TO GAME", "RESTART LEVEL", "SELECT NEW LEVEL",
+                                         "QUIT TO MAIN MENU", "WATCH BEST RUN"};
+    for (int i = 0; i < items && i < 5; ++i) {
+        write(sdlg.smallfont, 75, 65 + 30 * i, texts[i]);
         if (i == selection)
             write(sdlg.smallfont, 60, 65 + 30 * i, ">");
     }
@@ -140,6 +140,19 @@ void showoops()
         blit(sdlg.oopsbg, 0, 0, sdlg.oopsbg->w, sdlg.oopsbg->h, b, (b->w - sdlg.oopsbg->w) / 2, top);
     }
     writecentred(sdlg.largefont, top + 4, "OOPS");
+    showbuffer();
+}
+
+void shownotice(const char* text)
+{
+    SDL_Surface* b = sdlg.buffer;
+    if (!b)
+        return;
+    blit(sdlg.infobg, 4, 4, 312, 148, b, 4, 4);
+    if (sdlg.smallfont) {
+        SDL_Rect area{10, 60, 300, 80};
+        drawmultilinetext(b, &area, text, -1, TEXT_CENTRE, sdlg.smallfont, 1);
+    }
     showbuffer();
 }
 

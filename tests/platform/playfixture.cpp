@@ -107,8 +107,9 @@ char* savedsavedir = nullptr;
 
 const char* screenname(int kind)
 {
-    static const char* const names[] = {"blank", "play", "select", "menu", "oops", "score", "help"};
-    return kind >= 0 && kind < 7 ? names[kind] : "?";
+    static const char* const names[] = {"blank", "play",  "select", "menu",  "oops",
+                                        "score", "help", "replay", "notice"};
+    return kind >= 0 && kind < 9 ? names[kind] : "?";
 }
 
 std::vector<keystep> tap(int when, int symbol, int after, int unicode)
@@ -126,10 +127,14 @@ int PlayLoopTest::classifyscreen() const
     if (!mv::sdlg.screen)
         return SCREEN_BLANK;
     rgb corner = pixelat(8, 8), centre = pixelat(160, 160), panel = pixelat(312, 234),
-        left = pixelat(60, 180);
+        left = pixelat(60, 180), mark = pixelat(228, 207), notice = pixelat(310, 100);
     constexpr rgb black{0, 0, 0};
     if (corner == black && centre == black && panel == black && left == black)
         return SCREEN_BLANK;
+    // A notice is laid over the game view, the panel too (the panel's
+    // picture, half see-through, over the blue of the play background).
+    if (notice.g > notice.b && notice.g > 40 && notice.r < 60)
+        return SCREEN_NOTICE;
     if (corner.r > 100 && corner.g > 100)
         return SCREEN_HELP;
     if (centre.r > 100 && centre.g < 60 && centre.b < 60)
@@ -140,6 +145,8 @@ int PlayLoopTest::classifyscreen() const
         return SCREEN_MENU;
     if (panel.b < 90)
         return SCREEN_SCORE;
+    if (mark.r > 100 && mark.g < 60 && mark.b < 60)
+        return SCREEN_REPLAY;
     return SCREEN_PLAY;
 }
 

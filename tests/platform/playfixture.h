@@ -22,7 +22,9 @@ enum screenkind {
     SCREEN_MENU,
     SCREEN_OOPS,
     SCREEN_SCORE,
-    SCREEN_HELP
+    SCREEN_HELP,
+    SCREEN_REPLAY, // the game view with the "REPLAY" mark in the panel
+    SCREEN_NOTICE  // a notice over the game view
 };
 const char* screenname(int kind);
 
