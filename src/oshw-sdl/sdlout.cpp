@@ -390,13 +390,13 @@ void drawnotice(const char* text)
 
 const char* panelmark = nullptr;
 
-// A red plate over the foot of the panel, the word centred on it.
+// A red plate over the name at the foot of the panel, the word centred on it.
 void drawpanelmark()
 {
-    SDL_Rect plate{226, 205, 88, 20};
+    SDL_Rect plate{226, 216, 88, 18};
     SDL_FillRect(sdlg.buffer, &plate, SDL_MapRGB(sdlg.buffer->format, 168, 32, 32));
     SDL_Rect area = plate;
-    area.y = Sint16(area.y + 4);
+    area.y = Sint16(area.y + 3);
     drawtext(sdlg.buffer, &area, panelmark, -1, TEXT_CENTRE, sdlg.smallfont, 1);
 }
 

@@ -111,10 +111,12 @@ void drawingamemenu(int selection, int items)
     blit(sdlg.infobg, 199, 4, 120, 148, b, 159, y);
     static const char* const texts[5] = {"RETURN TO GAME", "RESTART LEVEL", "SELECT NEW LEVEL",
                                          "QUIT TO MAIN MENU", "WATCH BEST RUN"};
+    // Five items sit closer, so that the last stays inside the panel.
+    int top = items > 4 ? 60 : 65, step = items > 4 ? 26 : 30;
     for (int i = 0; i < items && i < 5; ++i) {
-        write(sdlg.smallfont, 75, 65 + 30 * i, texts[i]);
+        write(sdlg.smallfont, 75, top + step * i, texts[i]);
         if (i == selection)
-            write(sdlg.smallfont, 60, 65 + 30 * i, ">");
+            write(sdlg.smallfont, 60, top + step * i, ">");
     }
     showbuffer();
 }
@@ -168,12 +170,12 @@ static const char* const helptext[] = {
     "    previous level (its start screen)",
     "V, Shift-V: volume down, up",
     "Shift-Q: leave the game",
-    "",
+    "Tab (start screen): watch the best run",
+    "  Space: pause, Right: step or fast",
     "HANDHELD",
     "Pad or face buttons: move",
-    "SELECT: in-game menu",
-    "Volume buttons: volume",
-    "",
+    "SELECT: in-game menu, volume buttons: volume",
+    "Pad down (start screen): watch it",
     "Press any key to go on",
 };
 

@@ -127,7 +127,7 @@ int PlayLoopTest::classifyscreen() const
     if (!mv::sdlg.screen)
         return SCREEN_BLANK;
     rgb corner = pixelat(8, 8), centre = pixelat(160, 160), panel = pixelat(312, 234),
-        left = pixelat(60, 180), mark = pixelat(228, 207), notice = pixelat(310, 100);
+        left = pixelat(60, 180), mark = pixelat(228, 218), notice = pixelat(310, 100);
     constexpr rgb black{0, 0, 0};
     if (corner == black && centre == black && panel == black && left == black)
         return SCREEN_BLANK;
