@@ -36,9 +36,17 @@ void colourcount::addchanged(const uint32_t* pixels, const uint32_t* before, std
 {
     if (std::memcmp(pixels, before, n * sizeof *pixels) == 0)
         return;
-    for (std::size_t i = 0; i < n; ++i)
-        if (pixels[i] != before[i])
-            ++counts[pixels[i]];
+    uint64_t* last = nullptr;
+    uint32_t lastcolour = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (pixels[i] == before[i])
+            continue;
+        if (!last || pixels[i] != lastcolour) {
+            lastcolour = pixels[i];
+            last = &counts[lastcolour];
+        }
+        ++*last;
+    }
 }
 
 std::vector<uint32_t> choosepalette(const colourcount& colours)
@@ -252,15 +260,22 @@ int putgifframe(gifwriter& movie, const uint32_t* frame, int delay)
 
     // Every pixel drawn, and the same with the unchanged ones transparent.
     std::vector<GifPixelType> drawn(std::size_t(rw) * std::size_t(rh)), masked(drawn.size());
+    // Neighbours mostly share a colour: the last look-up is kept.
+    uint32_t lastcolour = ~frame[at(x0, y0)];
+    int lastindex = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             uint32_t colour = frame[at(x, y)];
-            auto found = index.find(colour);
-            if (found == index.end())
-                found = index.emplace(colour, nearest(palette, colour)).first;
+            if (colour != lastcolour) {
+                auto found = index.find(colour);
+                if (found == index.end())
+                    found = index.emplace(colour, nearest(palette, colour)).first;
+                lastcolour = colour;
+                lastindex = found->second;
+            }
             std::size_t i = std::size_t(y - y0) * std::size_t(rw) + std::size_t(x - x0);
-            drawn[i] = GifPixelType(found->second);
-            uint32_t shown = palette[std::size_t(found->second)];
+            drawn[i] = GifPixelType(lastindex);
+            uint32_t shown = palette[std::size_t(lastindex)];
             masked[i] = !first && shown == movie.previous[at(x, y)] ? GifPixelType(part.transparent)
                                                                      : drawn[i];
             movie.previous[at(x, y)] = shown;
