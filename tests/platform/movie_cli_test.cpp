@@ -220,6 +220,7 @@ TEST_F(MovieCli, ThirtySecondsAtScaleOneStayUnderOneMegabyte)
     programresult r = shot({"--moves", dir.file("walk.moves"), "--tick", "599", "--movie",
                             dir.file("walk.gif"), dir.file("walk.dat")});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the tick asked for needs no note";
     movie m;
     ASSERT_TRUE(decode(dir.file("walk.gif"), m));
     EXPECT_EQ(m.frames.size(), 601u);

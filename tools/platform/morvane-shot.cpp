@@ -130,9 +130,12 @@ char resourcedir[4097] = "res";
 constexpr int FRAMEDELAY = 5, HOLDDELAY = 200;
 
 // Plays the run twice: once to count the colours of its frames for the
-// palette, once to write them. 1, or 0 after a report (no file is left).
+// palette, once to write them. A run cut short by the usual tick limit
+// (not by a --tick asked for) is noted. 1, or 0 after a report (no file is
+// left).
 int writemovie(mv::levelsetup* level, int ruleset, const mv::runsettings& settings,
-               const std::vector<mv::scriptmove>& moves, const std::string& path, int scale)
+               const std::vector<mv::scriptmove>& moves, const std::string& path, int scale,
+               bool lastticktold)
 {
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
@@ -161,7 +164,7 @@ int writemovie(mv::levelsetup* level, int ruleset, const mv::runsettings& settin
         ERRMSG(nullptr, "no display to take a picture of");
         return 0;
     }
-    if (out.result == mv::RUN_UNFINISHED)
+    if (out.result == mv::RUN_UNFINISHED && !lastticktold)
         WARN("level %d: the run has not ended by tick %d; the movie stops there", level->number,
              out.finaltick);
 
@@ -309,7 +312,7 @@ int main(int argc, char** argv)
         level = nullptr;
     if (level && moviefile) {
         mv::setrulesetplatformhook(rulesetplatform);
-        status = writemovie(level, ruleset, settings, moves, outpath, scale) ? 0 : 2;
+        status = writemovie(level, ruleset, settings, moves, outpath, scale, tick >= 0) ? 0 : 2;
         mv::shutdowngamestate();
     } else if (level) {
         snapshot frame;
