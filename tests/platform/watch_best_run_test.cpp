@@ -93,6 +93,14 @@ struct WatchBestRun : PlayLoopTest {
         return st->currenttime + st->tickadjust;
     }
     unsigned tickms() const { return ruleset == "ms" ? 55 : 50; }
+    // Drops the set and its solution file, for the next case to win anew.
+    void forget()
+    {
+        mv::shutdowngamestate();
+        mv::freeseriesdata(&context.levelset);
+        std::filesystem::remove(savefile);
+        context = {};
+    }
     // Nothing was stored: the level keeps its time, the file its bytes.
     void unchanged()
     {
@@ -144,15 +152,11 @@ TEST_F(WatchBestRun, PlaysToTheScoreScreenAtTheStoredTickAtTheGamesPace)
             setjoystick(mv::JOYSTICK_NONE);
         }
         // Leaving the watch shows the select screen of the same level.
-        std::size_t seen = 0;
+        std::size_t seen = screens().size();
         script(tap(SCREEN_SELECT, SDLK_ESCAPE));
-        seen = screens().size();
         EXPECT_EQ(mv::runcurrentlevel(&context), 0);
         EXPECT_EQ(kindsfrom(screens(), seen), "select");
-        mv::shutdowngamestate();
-        mv::freeseriesdata(&context.levelset);
-        std::filesystem::remove(savefile);
-        context = {};
+        forget();
     }
 }
 
@@ -173,10 +177,7 @@ TEST_F(WatchBestRun, HeldEastRunsFourTimesFaster)
         EXPECT_GE(took + 2 * tickms(), quarter);
         EXPECT_LE(took, quarter + 3 * tickms());
         unchanged();
-        mv::shutdowngamestate();
-        mv::freeseriesdata(&context.levelset);
-        std::filesystem::remove(savefile);
-        context = {};
+        forget();
     }
 }
 
@@ -219,10 +220,7 @@ TEST_F(WatchBestRun, AChangedLevelStopsWithTheNotice)
                   "select replay notice");
         EXPECT_LE(mv::getgamestate()->currenttime, besttime + 20);
         unchanged();
-        mv::shutdowngamestate();
-        mv::freeseriesdata(&context.levelset);
-        std::filesystem::remove(savefile);
-        context = {};
+        forget();
     }
 }
 
