@@ -14,7 +14,8 @@ int _sdlplayinitialize();
 // handheld's own buttons this is anykey() itself. From the keyboard it maps
 // the keys that stand in for the handheld's buttons (Left 2, Right 6,
 // Page Up 11, Page Down 10, Escape 9, Return and Space 8, Tab 4: the pad's
-// down, which watches the best run); any other key gives -1. A desktop pad's buttons keep their numbers.
+// down, which watches the best run); any other key gives -1. A desktop
+// pad's buttons keep their numbers.
 int anykeybutton();
 
 } // namespace mv

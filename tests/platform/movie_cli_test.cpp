@@ -274,6 +274,8 @@ TEST_F(MovieCli, BadInputIsOneLineStatusTwoAndNothingWritten)
          "error: [gifmovie:N] X: Is a directory\n"},
         {run + argv{"--moves", script, "--scale", "5", "--movie", dir.file("x.gif"), lumos},
          "error: [shot:N] --scale: invalid value \"5\"\n"},
+        {run + argv{"--moves", script, "--scale", "2", "--out", dir.file("x.bmp"), lumos},
+         "error: [shot:N] --scale enlarges a movie: it needs --movie\n"},
         {run + argv{"--moves", script, "--end", "1,2,3,4", "--movie", dir.file("x.gif"), lumos},
          "error: [shot:N] --end draws one picture: it takes no --movie\n"},
         {run + argv{"--moves", script, "--solutions", dir.file("sol.mvs"), "--movie", dir.file("x.gif"), lumos},

@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     const char* outfile = nullptr;
     const char* moviefile = nullptr;
     const char* solutionsfile = nullptr;
-    int scale = 1;
+    int scale = 0; // 0: not given
     const char* root = MORVANE_GAMEDIR;
     const char* datadir = nullptr;
     bool endscreen = false;
@@ -241,6 +241,10 @@ int main(int argc, char** argv)
         usageerror("--out FILE must be given", nullptr);
     if (outfile && moviefile)
         usageerror("--out draws one picture: it takes no --movie", nullptr);
+    if (scale && !moviefile)
+        usageerror("--scale enlarges a movie: it needs --movie", nullptr);
+    if (!scale)
+        scale = 1;
     if (moviefile && endscreen)
         usageerror("--end draws one picture: it takes no --movie", nullptr);
     if (solutionsfile && options.movesfile)
