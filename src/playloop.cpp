@@ -142,7 +142,9 @@ static int ingamemenu(playcontext* context)
             case 2:
                 return leaverun(1);
             case MENU_WATCH:
-                leaverun(1);
+                // The watch ends this run itself before it starts its own.
+                quitgamestate();
+                setgameplaymode(PLAYMODE_STOP);
                 return watchbestrun(context);
             default:
                 quittomainmenu = 1;
