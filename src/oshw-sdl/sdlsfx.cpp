@@ -174,11 +174,31 @@ int startmikmod()
     return 0;
 }
 
+// The music volume is MikMod's music volume, set when the output opens; the
+// player itself plays at full volume, or the music would be turned down twice.
 void startsong(int n)
 {
     Player_Start(songs[n]);
-    Player_SetVolume(static_cast<SWORD>(128 * musicvolume / 100));
+    Player_SetVolume(128);
     Player_SetPosition(0);
+}
+
+// The player's volume goes to the mixer device; where there is none it
+// scales MikMod's own output: 100 is full, 0 silence, and in between a
+// straight line from 10 up, since MikMod turns the quietest music voices
+// into silence below that.
+void applyvolume()
+{
+    int level = 128;
+    if (!gp2x_set_volume(volume, volume))
+        level = volume ? 8 + volume * 120 / 100 : 0;
+    md_volume = static_cast<UBYTE>(level);
+    // MikMod reads its volume when a voice's volume is set: the music does
+    // so at every tick, a ringing effect only when it starts.
+    if (mikmodstarted)
+        for (int v = 0; v < VOICESLOTS; ++v)
+            if (voiceowner[v] && !Voice_Stopped(static_cast<SBYTE>(v)))
+                Voice_SetVolume(static_cast<SBYTE>(v), 256);
 }
 
 void freesongs()
@@ -294,8 +314,7 @@ int setaudiosystem(int on)
     }
     MikMod_EnableOutput();
     hasaudio = 1;
-    gp2x_set_volume(volume, volume);
-    md_volume = 128;
+    applyvolume();
     md_musicvolume = static_cast<UBYTE>(musicvolume * 128 / 100);
     return 1;
 }
@@ -391,7 +410,7 @@ int setvolume(int v)
     if (!hasaudio)
         return 0;
     volume = v < 0 ? 0 : v > 100 ? 100 : v;
-    gp2x_set_volume(volume, volume);
+    applyvolume();
     return 1;
 }
 
@@ -487,14 +506,15 @@ void _updatesound()
     startsong(currentsong);
 }
 
-void gp2x_set_volume(int right, int left)
+int gp2x_set_volume(int right, int left)
 {
     int fd = open(mixerpath.c_str(), O_RDWR);
     if (fd < 0)
-        return;
+        return 0;
     int level = (left * 80 / 100) + 256 * (right * 80 / 100);
-    mixerrequest(fd, SOUND_MIXER_WRITE_PCM, &level);
+    int written = mixerrequest(fd, SOUND_MIXER_WRITE_PCM, &level) >= 0;
     close(fd);
+    return written;
 }
 
 void setmixerdevice(const char* path, mixerrequestfn request)

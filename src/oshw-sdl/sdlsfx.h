@@ -43,8 +43,9 @@ int getcurrentsong();
 // Lets MikMod mix and rotates the songs; every wait calls it.
 void _updatesound();
 
-// Writes the PCM level of the mixer device (percent per channel).
-void gp2x_set_volume(int right, int left);
+// Writes the PCM level of the mixer device (percent per channel). Returns 1,
+// or 0 when there is no mixer device or it refused the level.
+int gp2x_set_volume(int right, int left);
 
 // The mixer seam: the device's path ("/dev/mixer") and the request that
 // writes it (ioctl). Tests put a plain file and a request that records what
