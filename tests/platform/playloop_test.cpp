@@ -490,6 +490,44 @@ TEST_F(PlayLoop, LeavingTheGameEndsTheProcessWithStatusZero)
     }
 }
 
+// The window's close button on every screen of level play.
+TEST_F(PlayLoop, TheCloseButtonEndsTheProcessFromEveryScreen)
+{
+    loadset(threelevels);
+    std::vector<keystep> start = tap(SCREEN_SELECT, SDLK_RETURN);
+    struct row {
+        const char* name;
+        int level;
+        bool ending;
+        std::vector<keystep> keys;
+    } rows[] = {
+        {"level select", 0, false, closewindow(SCREEN_SELECT, 100)},
+        {"play", 0, false, start + closewindow(SCREEN_PLAY, 20)},
+        {"pause", 0, false, start + tap(SCREEN_PLAY, SDLK_BACKSPACE, 20) + closewindow(-1, 300)},
+        {"help", 0, false, start + tap(SCREEN_PLAY, SDLK_F1, 20) + closewindow(SCREEN_HELP, 300)},
+        {"in-game menu", 0, false, start + tap(SCREEN_PLAY, 'q', 20) + closewindow(SCREEN_MENU, 300)},
+        {"oops", 1, false, start + hold(SCREEN_PLAY, SDLK_RIGHT) + closewindow(SCREEN_OOPS, 50)},
+        {"score", 0, false, start + hold(SCREEN_PLAY, SDLK_RIGHT) + closewindow(SCREEN_SCORE, 100)},
+        {"ending", 2, true, closewindow(-1, 300)},
+    };
+    for (const row& r : rows) {
+        context.current = r.level;
+        context.showending = r.ending;
+        if (r.ending)
+            mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
+        // As the main menu calls it: again and again until it returns 0.
+        EXPECT_EXIT(
+            {
+                script(r.keys);
+                while (mv::runcurrentlevel(&context))
+                    ;
+                std::exit(3);
+            },
+            testing::ExitedWithCode(0), "")
+            << r.name;
+    }
+}
+
 // Every key at every moment of play and of the in-game menu: play goes on.
 TEST_F(PlayLoop, NoKeyBreaksPlayOrTheMenu)
 {
