@@ -307,8 +307,10 @@ static int levelselect(playcontext* context, int ok)
             endgamestate();
             return 1;
         }
-        if (!silence)
+        if (!silence) {
             ding();
+            ringbell();
+        }
     }
 }
 

@@ -29,8 +29,9 @@ namespace mv {
 
 namespace {
 
-constexpr int SOUNDCOUNT = 26;
-constexpr int FIRSTCONTINUOUS = 18; // effects from here on loop while asked for
+constexpr int EFFECTCOUNT = 26;     // the effects of play, one bit each
+constexpr int FIRSTCONTINUOUS = 18; // effects from here to the last loop while asked for
+constexpr int SOUNDCOUNT = BELLSOUND + 1;
 constexpr int SONGCOUNT = 5;
 constexpr int SFXVOICES = 6;
 constexpr int VOICESLOTS = 128; // MikMod numbers its voices with a signed byte
@@ -337,7 +338,7 @@ int loadsfxfromfile(int index, const char* filename)
         WARN("can't load %s: MikMod error number %d", filename, MikMod_errno);
         return 0;
     }
-    if (index >= FIRSTCONTINUOUS) {
+    if (index >= FIRSTCONTINUOUS && index < EFFECTCOUNT) {
         sample->flags |= SF_LOOP;
         sample->loopstart = 0;
         sample->loopend = sample->length - 1;
@@ -369,7 +370,7 @@ void playsoundeffects(uint32_t bits)
 {
     if (!hasaudio || !volume)
         return;
-    for (int i = 0; i < SOUNDCOUNT; ++i) {
+    for (int i = 0; i < EFFECTCOUNT; ++i) {
         soundeffect& e = sounds[i];
         bool asked = bits & (1u << i);
         if (i < FIRSTCONTINUOUS) {
@@ -387,12 +388,18 @@ void playsoundeffects(uint32_t bits)
     }
 }
 
+void ringbell()
+{
+    if (hasaudio && volume && sounds[BELLSOUND].sample)
+        playsample(BELLSOUND, 0);
+}
+
 void setsoundeffects(int action)
 {
     if (!hasaudio || !volume)
         return;
     if (action < 0) {
-        for (int i = FIRSTCONTINUOUS; i < SOUNDCOUNT; ++i)
+        for (int i = FIRSTCONTINUOUS; i < EFFECTCOUNT; ++i)
             if (sounds[i].playing) {
                 stopvoice(sounds[i]);
                 sounds[i].playing = 0;
