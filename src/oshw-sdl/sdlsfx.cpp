@@ -7,6 +7,7 @@
 #include "oshw.h"
 #include "sdlgen.h"
 #include "sdlin.h"
+#include "sdlpulse.h"
 #include "sdltimer.h"
 
 #include <SDL.h>
@@ -75,6 +76,16 @@ int ioctlrequest(int fd, unsigned long request, int* level) { return ioctl(fd, r
 std::string mixerpath = "/dev/mixer";
 mixerrequestfn mixerrequest = ioctlrequest;
 
+// A sound device takes a buffer only when it has room, which keeps the
+// music at its speed. The file, no-sound and sound-server outputs take one
+// at every update, so they are given one only as often as the clock says
+// its sound has been played: 8,192 frames (a 32 KiB buffer of 16-bit
+// stereo) at 22,050 frames a second. Otherwise the music would race ahead,
+// a WAV file would hold far more than the game played, and the game would
+// wait on the server.
+constexpr unsigned PACEDFRAMES = 8192;
+constexpr unsigned MIXFREQ = 22050;
+
 // Audio outputs, as data: the handheld's OSS device first, then a desktop's
 // PulseAudio server. MORVANE_AUDIO picks one entry by name ("wav:FILE"
 // writes the mixed output to FILE). Only the drivers tried are registered,
@@ -90,19 +101,11 @@ struct outputdriver {
 
 const outputdriver outputdrivers[] = {
     {"oss", &drv_oss, "buffer=13,count=2", true, false},
-    {"pulse", &drv_pulseaudio, "", true, false},
+    {"pulse", pulsedriver(PACEDFRAMES), "", true, true},
     {"none", &drv_nos, "", false, true},
     {"wav", &drv_wav, "", false, true},
 };
 
-// A sound device takes a buffer only when it has room, which keeps the
-// music at its speed. The file and no-sound outputs take one at every
-// update, so they are given one only as often as the clock says its sound
-// has been played: 8,192 frames (their 32 KiB buffer of 16-bit stereo) at
-// 22,050 frames a second. Otherwise the music would race ahead and a WAV
-// file would hold far more than the game played.
-constexpr unsigned PACEDFRAMES = 8192;
-constexpr unsigned MIXFREQ = 22050;
 bool outputpaced = false;
 bool pacestarted = false;
 unsigned pacestart = 0;    // the clock's reading at the first update
