@@ -56,11 +56,12 @@ int reset()
     return openstream();
 }
 
-void update()
+// Fills a chunk (with the mix, or silence) and writes it to the server.
+void send(ULONG (*fill)(SBYTE*, ULONG))
 {
     if (!stream || lost)
         return;
-    ULONG bytes = VC_WriteBytes(chunk.data(), ULONG(chunk.size()));
+    ULONG bytes = fill(chunk.data(), ULONG(chunk.size()));
     int error = 0;
     if (pa_simple_write(stream, chunk.data(), bytes, &error) < 0) {
         WARN("the sound server is gone (%s); the game goes on without sound", pa_strerror(error));
@@ -68,19 +69,10 @@ void update()
     }
 }
 
+void update() { send(VC_WriteBytes); }
 // While the player is held (a song being started), the stream is kept fed
 // with silence.
-void pause()
-{
-    if (!stream || lost)
-        return;
-    ULONG bytes = VC_SilenceBytes(chunk.data(), ULONG(chunk.size()));
-    int error = 0;
-    if (pa_simple_write(stream, chunk.data(), bytes, &error) < 0) {
-        WARN("the sound server is gone (%s); the game goes on without sound", pa_strerror(error));
-        lost = true;
-    }
-}
+void pause() { send(VC_SilenceBytes); }
 
 MDRIVER driver = {
     nullptr, "PulseAudio", "Morvane2X PulseAudio output", 0, 255, "pulse", "",
