@@ -262,6 +262,8 @@ void PlayLoopTest::loadset(const std::string& source)
 {
     std::string error;
     ASSERT_TRUE(mv::writelevelset(source, dir.file("loop.dat"), error)) << error;
+    // A test may load another set: the one before is let go.
+    mv::freeseriesdata(&context.levelset);
     readset(context.levelset, dir.file("loop.dat"));
 }
 
