@@ -57,9 +57,9 @@ class MusicLevel : public testing::Test {
         mv::setmixerdevice(assets->file("no/mixer").c_str(), nullptr);
         wavpath = assets->file("out.wav");
         setenv("MORVANE_AUDIO", ("wav:" + wavpath).c_str(), 1);
-        open();
+        startsound();
     }
-    static void open()
+    static void startsound()
     {
         testing::internal::CaptureStderr();
         EXPECT_EQ(mv::_sdlsfxinitialize(0), 1);
@@ -73,13 +73,13 @@ class MusicLevel : public testing::Test {
         unsetenv("MORVANE_AUDIO");
         EXPECT_EQ(chdir(oldcwd.c_str()), 0);
     }
+    // Whole buffers: the frames that `seconds` of mixing write.
+    static size_t framesin(double seconds) { return size_t(std::ceil(seconds * RATE / BUFFERFRAMES)) * BUFFERFRAMES; }
     static void mix(double seconds)
     {
-        int buffers = int(std::ceil(seconds * RATE / BUFFERFRAMES));
-        for (int i = 0; i < buffers; ++i)
+        for (size_t i = 0; i < framesin(seconds) / BUFFERFRAMES; ++i)
             mv::_updatesound();
     }
-    static size_t framesin(double seconds) { return size_t(std::ceil(seconds * RATE / BUFFERFRAMES)) * BUFFERFRAMES; }
     // Ends the output, which completes the file, and reads it.
     std::string finish()
     {
@@ -114,7 +114,7 @@ TEST_F(MusicLevel, EverySongIsHeardAtTheDefaultVolume)
         EXPECT_GE(level, -30.0) << "song " << song;
         EXPECT_LT(peak(wav), 32767) << "song " << song << " clips";
         std::printf("song %d: %.1f dBFS RMS over 20 s, peak %.0f\n", song, level, peak(wav));
-        open();
+        startsound();
     }
 }
 
@@ -128,6 +128,7 @@ TEST_F(MusicLevel, EffectsOverTheMusicDoNotClip)
             samples.push_back(entry.path().string());
     ASSERT_FALSE(samples.empty());
     // One-shot slots: the sample plays once where it is asked for.
+    double loudest = 0;
     for (const std::string& file : samples) {
         ASSERT_EQ(mv::loadsfxfromfile(0, file.c_str()), 1) << file;
         mv::playgamesongs();
@@ -136,8 +137,10 @@ TEST_F(MusicLevel, EffectsOverTheMusicDoNotClip)
         mix(1.5);
         std::string wav = finish();
         EXPECT_LT(peak(wav), 32767) << file << " clips over the music";
-        open();
+        loudest = std::max(loudest, peak(wav));
+        startsound();
     }
+    std::printf("the loudest effect over the music peaks at %.1f dBFS\n", dbfs(loudest));
 }
 
 // The same opening of the menu song at every volume from 100 down to 0, a
