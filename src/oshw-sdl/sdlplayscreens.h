@@ -30,6 +30,13 @@ void showoops();
 
 // A short notice over the game view in the buffer, shown.
 void shownotice(const char* text);
+// "PAUSED" on a black band across the middle of the map window, over the
+// game view in the buffer, shown.
+void showpaused();
+
+// One short line near the foot of the score screen drawn in the buffer
+// (the caller shows it): what went wrong with the level's save.
+void drawendnotice(const char* text);
 
 // One screen listing the keys and buttons of play, shown.
 void showhelp();

@@ -354,6 +354,57 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
     EXPECT_NE(replay.out.find(" ok\n"), std::string::npos) << replay.out << replay.err;
 }
 
+// The close request (a termination signal, which SDL turns into the same
+// quit event as the window's close button) and Alt+F4 end the game with
+// status 0 from the splash screen, the main menu and the level pack list.
+TEST_F(Game, CloseAndAltF4EndTheGameFromTheSplashAndTheMenus)
+{
+    auto tomenu = [&] {
+        ASSERT_TRUE(session::until([&] { return x.showing(316, 5, MENUBG); }, 20000, [&] {
+            if (!x.showing(316, 5, MENUBG))
+                x.key("key", "Return");
+        })) << "no main menu";
+    };
+    // The pack list covers the menu's items, marker and all.
+    auto topacklist = [&] {
+        tomenu();
+        ASSERT_TRUE(session::until([&] { return x.markeron(0); }));
+        x.key("key", "Down");
+        ASSERT_TRUE(session::until([&] { return x.markeron(1); }, 20000, [&] { x.key("key", "Down"); }));
+        x.key("key", "Return");
+        ASSERT_TRUE(session::until([&] { return x.showing(316, 5, MENUBG) && !x.markeron(1); }, 20000,
+                                   [&] { x.key("key", "Return"); }))
+            << "no level pack list";
+    };
+    struct row {
+        const char* name;
+        std::function<void()> reach;
+        bool altf4;
+    } rows[] = {
+        {"splash, close", [] {}, false},
+        {"main menu, close", tomenu, false},
+        {"main menu, Alt+F4", tomenu, true},
+        {"level pack list, Alt+F4", topacklist, true},
+        {"level pack list, close", topacklist, false},
+    };
+    for (const row& r : rows) {
+        child program;
+        startgame(program, dir, x.display);
+        ASSERT_TRUE(session::until([&] {
+            screen s = x.shot();
+            return s.valid && s.colours() > 1;
+        })) << r.name << ": no window";
+        r.reach();
+        if (HasFatalFailure())
+            return;
+        if (r.altf4)
+            x.key("key", "alt+F4");
+        else
+            kill(program.pid, SIGTERM);
+        EXPECT_EQ(program.wait(std::chrono::seconds(10)), 0) << r.name << slurp(dir.path / "err.txt");
+    }
+}
+
 // With no data file and no level set, the splash screen still comes; the
 // first key ends the program with the report and status 1.
 TEST_F(Game, NoLevelSetEndsAfterTheSplashScreen)
