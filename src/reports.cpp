@@ -71,13 +71,14 @@ bool isdirectory(const char* name)
 }
 
 // The level sets the main menu would offer, in its order. The menu first
-// writes a configuration file for each data file of "./data/"; here each
-// one it would write is added as the set it would make, without writing.
+// writes a configuration file for each data file of the data directory;
+// here each one it would write is added as the set it would make, without
+// writing.
 int listlevelsets(gameseries** list, int* count)
 {
     serieslist found{nullptr, 0, 0};
     std::vector<dataconfig> configs;
-    if (seriesdir && *seriesdir && samedirectory(seriesdir, "./sets"))
+    if (seriesdir && *seriesdir)
         listdataconfigs(configs);
     scancontext ctx{&found, {}};
     for (const dataconfig& c : configs)

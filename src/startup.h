@@ -37,7 +37,12 @@ int readcmdline(int argc, char** argv, startupdata* start, dirrequest* dirs, int
 
 // Settles resdir, seriesdir, seriesdatdir and savedir from the request,
 // "MORVANESAVEDIR" and "MORVANEDIR".
+// Where none is given, they are those of the layout the game runs in (see
+// gamedirs.h). Also settles musicdir and, installed, packdatdir.
 void initdirs(const dirrequest* dirs);
+// Makes the user's data folder when the installed layout keeps folders
+// there; 1, or 0 after a report.
+int makeuserfolder();
 void freedirs();
 void printdirs(std::FILE* out);
 

@@ -177,7 +177,7 @@ TEST(Reports, ErrorsAreOneLineWithStatusOne)
         {{"-s", "nope.dac"}, "error: [morvane:N] nope.dac: no such data file\n"},
         {{"-b", "A-MS.DAC"}, "error: [morvane:N] A-MS.DAC: no such data file\n"},
         {{"-t", "./missing.dat"}, "error: [morvane:N] ./missing.dat: no such data file\n"},
-        {{"-l", "-L", "empty"},
+        {{"-l", "-L", "empty", "-D", "nodata"},
          "error: [fileio:N] empty: No such file or directory\n"
          "error: [morvane:N] empty: directory contains no data files\n"},
     };

@@ -43,7 +43,7 @@ TEST(GameStart, MissingResourcesAreReported)
         {"no small font", {.without = "font_geekabyte_small.png"},
          "showcursor disable\nfont_img_sur IMG_Load error\n", cannotstart},
         {"no menu background", {.without = "menubg.png"},
-         "showcursor disable\nres/menubg.png IMG_Load error\n", cannotstart},
+         "showcursor disable\n./res/menubg.png IMG_Load error\n", cannotstart},
     };
     for (const auto& c : cases) {
         testdir dir;
