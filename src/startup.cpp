@@ -9,6 +9,7 @@
 #include "solution.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -167,6 +168,7 @@ void freestartupdata(startupdata* start)
 
 void checknames(startupdata* start)
 {
+    start->namegiven = *start->filename != '\0';
     // A data file name that names a solution file (looked up in savedir)
     // becomes the solution file name, and the set it was recorded for the
     // data file name.
@@ -181,6 +183,26 @@ void checknames(startupdata* start)
     if ((start->listscores || start->listtimes || start->batchverify || start->levelnum)
         && !*start->filename)
         std::strcpy(start->filename, "lumos.dat");
+}
+
+int checklevelargument(const startupdata* start)
+{
+    auto wholenumber = [](const char* s) {
+        char* end;
+        std::strtol(s, &end, 10);
+        return *s && !*end;
+    };
+    const char* bad = nullptr;
+    if (wholenumber(start->filename))
+        bad = start->filename;
+    else if (start->savefilename && std::isdigit(static_cast<unsigned char>(*start->savefilename)))
+        bad = start->savefilename;
+    else if (start->savefilename && wholenumber(start->savefilename))
+        bad = start->savefilename;
+    if (!bad)
+        return 1;
+    ERRMSG(bad, "not a level number (levels count from 1)");
+    return 0;
 }
 
 // ---- Directories ----

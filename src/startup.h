@@ -15,6 +15,7 @@ struct startupdata {
     int listscores;     // -s
     int listtimes;      // -t
     int batchverify;    // -b
+    int namegiven;      // NAME was given (not the "lumos.dat" default)
 };
 
 // Directory values given on the command line (null when not given).
@@ -47,8 +48,13 @@ void freedirs();
 void printdirs(std::FILE* out);
 
 // Settles the data file name from a given solution file name and the
-// default "lumos.dat" rule.
+// default "lumos.dat" rule, and notes whether a name was given.
 void checknames(startupdata* start);
+
+// For the game: a positional argument that can only have been meant as
+// LEVEL but is none (a whole number below 1 or too large, or a second name
+// that begins with a digit) is one report; 0 then.
+int checklevelargument(const startupdata* start);
 void freestartupdata(startupdata* start);
 
 void printusage(std::FILE* out);
