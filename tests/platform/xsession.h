@@ -136,7 +136,7 @@ struct session {
     std::string display;
     // The backgrounds' colours at the places looked at: the test art's, or
     // the real pictures' of an installed game.
-    rgb menubg = MENUBG, playbg = PLAYBG;
+    rgb menubg = MENUBG, playbg = PLAYBG, playbgbottom = PLAYBG;
     std::vector<std::string> env() const { return {"DISPLAY=" + display, "PATH=/usr/bin:/bin"}; }
 
     screen shot() const
@@ -174,7 +174,7 @@ struct session {
     bool levelselect() const
     {
         screen s = shot();
-        return s.valid && near(s.at(316, 5), playbg) && !near(s.at(6, 234), playbg);
+        return s.valid && near(s.at(316, 5), playbg) && !near(s.at(6, 234), playbgbottom);
     }
     // What a failed wait saw: the colours at the places looked at.
     std::string describe() const
@@ -206,7 +206,7 @@ struct session {
     bool playing() const
     {
         screen s = shot();
-        return s.valid && near(s.at(316, 5), playbg) && near(s.at(6, 234), playbg);
+        return s.valid && near(s.at(316, 5), playbg) && near(s.at(6, 234), playbgbottom);
     }
 };
 
