@@ -28,26 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace xsession;
 
-// A game folder of the test's own and an X server; the game is started by
-// each test.
-class Game : public testing::Test {
-protected:
-    testdir dir;
-    child server;
-    session x;
-    child game;
-
-    void SetUp() override
-    {
-        if (toolsmissing())
-            GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup installs them)";
-        laygamefolder(dir, {});
-        if (HasFatalFailure())
-            return;
-        x.display = startxvfb(server);
-        ASSERT_NE(x.display, "") << "Xvfb did not start";
-    }
-};
+using Game = gametest;
 
 TEST_F(Game, FromSplashThroughAWonLevelToQuit)
 {
@@ -115,20 +96,7 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
             x.key("key", "Escape");
     })) << log();
     ASSERT_TRUE(session::until([&] { return x.markeron(0); })) << log();
-    for (int row = 1; row <= 3; ++row) {
-        x.key("key", "Down");
-        ASSERT_TRUE(session::until([&] { return x.markeron(row); }, 20000, [&] {
-            if (x.markeron(row - 1))
-                x.key("key", "Down");
-        })) << row << log();
-    }
-    // "Quit"; given again while the menu still shows it chosen.
-    int status = -1;
-    for (int i = 0; i < 20 && status == -1; ++i) {
-        if (i == 0 || x.markeron(3))
-            x.key("key", "Return");
-        status = game.wait(std::chrono::seconds(1));
-    }
+    int status = quitfrommenu(x, game, log);
     EXPECT_EQ(status, 0) << log();
 
     EXPECT_EQ(slurp(dir.path / "sets/e2e-ms.dac"), "file=e2e.dat\nruleset=ms\n");
@@ -164,19 +132,7 @@ TEST_F(Game, NoLevelSetKeepsTheMenuUpWithWhereToPutThem)
     x.key("key", "Return");
     EXPECT_EQ(game.wait(std::chrono::milliseconds(500)), -1) << log();
     ASSERT_TRUE(session::until([&] { return x.markeron(0); })) << log();
-    for (int row = 1; row <= 3; ++row) {
-        x.key("key", "Down");
-        ASSERT_TRUE(session::until([&] { return x.markeron(row); }, 20000, [&] {
-            if (x.markeron(row - 1))
-                x.key("key", "Down");
-        })) << row << log();
-    }
-    int status = -1;
-    for (int i = 0; i < 20 && status == -1; ++i) {
-        if (i == 0 || x.markeron(3))
-            x.key("key", "Return");
-        status = game.wait(std::chrono::seconds(1));
-    }
+    int status = quitfrommenu(x, game, log);
     EXPECT_EQ(status, 0) << log();
     // Standard error names the folder looked in.
     std::string err = withoutlines(slurp(dir.path / "err.txt"));

@@ -25,24 +25,10 @@ std::set<std::string> filesbelow(const fs::path& root)
     return files;
 }
 
-class GameFolders : public testing::Test {
+class GameFolders : public gametest {
 protected:
-    testdir dir;       // the game folder
     testdir elsewhere; // a working folder with nothing of the game in it
-    child server;
-    session x;
-    child game;
 
-    void SetUp() override
-    {
-        if (toolsmissing())
-            GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup installs them)";
-        laygamefolder(dir, {});
-        if (HasFatalFailure())
-            return;
-        x.display = startxvfb(server);
-        ASSERT_NE(x.display, "") << "Xvfb did not start";
-    }
     std::string log()
     {
         return "\nscreen: " + x.describe() + "\nstdout:\n" + slurp(dir.path / "out.txt") +

@@ -22,7 +22,9 @@ TEST(GameStart, NoDisplayIsRefused)
         programresult r = runprogram(MORVANE_BIN, {"-q"}, env, dir.path.string());
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(withoutlines(r.err),
-                  "error: [morvane:N] read error in parsedatadir()\n\n"
+                  "error: [morvane:N] ./data: read error in parsedatadir()\n\n"
+                  "error: [fileio:N] ./sets: No such file or directory\n"
+                  "error: [morvane:N] ./sets: directory contains no data files\n"
                   "error: [sdloshw:N] Cannot initialize SDL system: no display found (run under "
                   "X, or set SDL_VIDEODRIVER)\n\n" +
                       cannotstart);

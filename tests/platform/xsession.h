@@ -293,4 +293,49 @@ inline void playtosolution(const session& x, const std::filesystem::path& soluti
     ASSERT_TRUE(std::filesystem::exists(solutions)) << "no solution saved" << log();
 }
 
+// From the main menu with the marker on its first item: down to "Quit"
+// and chosen (again while the menu still shows it chosen). The game's exit
+// status, -1 when it did not end.
+inline int quitfrommenu(const session& x, child& game, const std::function<std::string()>& log)
+{
+    for (int row = 1; row <= 3; ++row) {
+        x.key("key", "Down");
+        bool moved = session::until([&] { return x.markeron(row); }, 20000, [&] {
+            if (x.markeron(row - 1))
+                x.key("key", "Down");
+        });
+        EXPECT_TRUE(moved) << row << log();
+        if (!moved)
+            return -1;
+    }
+    int status = -1;
+    for (int i = 0; i < 20 && status == -1; ++i) {
+        if (i == 0 || x.markeron(3))
+            x.key("key", "Return");
+        status = game.wait(std::chrono::seconds(1));
+    }
+    return status;
+}
+
+// A game folder of the test's own and an X server; the game is started by
+// each test.
+class gametest : public testing::Test {
+protected:
+    testdir dir;
+    child server;
+    session x;
+    child game;
+
+    void SetUp() override
+    {
+        if (toolsmissing())
+            GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup installs them)";
+        laygamefolder(dir, {});
+        if (HasFatalFailure())
+            return;
+        x.display = startxvfb(server);
+        ASSERT_NE(x.display, "") << "Xvfb did not start";
+    }
+};
+
 } // namespace xsession
