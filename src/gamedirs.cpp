@@ -9,6 +9,8 @@
 // it, so it never matches. Where /proc is missing the game is portable.
 #include "gamedirs.h"
 
+#include "err.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,6 +22,10 @@
 #ifndef MORVANE_SHARE_FROM_BIN
 #define MORVANE_SHARE_FROM_BIN "../share/morvane2x"
 #endif
+
+namespace {
+constexpr const char* errmodule = "morvane";
+}
 
 namespace mv {
 
@@ -91,6 +97,8 @@ std::string userdatadir()
     if (isabsolute(xdg)) {
         base = xdg;
     } else {
+        if (xdg && *xdg)
+            WARN("XDG_DATA_HOME is not an absolute path (%s): ignored", xdg);
         if (!isabsolute(home)) {
             struct passwd* pw = getpwuid(getuid());
             home = pw ? pw->pw_dir : nullptr;
@@ -110,8 +118,10 @@ int installeddirs(defaultdirs* dirs)
     std::string user = userdatadir();
     // Without a home there is nowhere of the player's own: the writable
     // folders stay in the working folder, as in a game folder.
-    if (user.empty())
+    if (user.empty()) {
+        WARN("no home folder known: sets/ and save/ are kept in the current folder");
         user = ".";
+    }
     defaultdirs d = portabledirs(user);
     d.res = join(share, "res");
     d.music = join(share, "music");

@@ -29,7 +29,8 @@ std::string installedshare(const std::string& exe);
 
 // The user's data folder for the game: "$XDG_DATA_HOME/morvane2x", or
 // "~/.local/share/morvane2x" when that variable is unset, empty or
-// relative (such a value is to be ignored). Empty when no home is known.
+// relative (such a value is to be ignored; a relative one is warned of).
+// Empty when no home is known.
 std::string userdatadir();
 
 // Makes a folder and the folders above it that are missing (mode 0700, as

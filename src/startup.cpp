@@ -310,7 +310,8 @@ void initdirs(const dirrequest* dirs)
     // The installed pack belongs to the default data folder; -D replaces both.
     if (!values[2] && !defaults.pack.empty())
         packdatdir = pathcopy(defaults.pack.c_str());
-    userfolder = defaults.user;
+    // Made only when a folder of the game's is in it.
+    userfolder = !values[1] || !values[2] || !values[3] ? defaults.user : "";
 }
 
 int makeuserfolder()

@@ -54,7 +54,13 @@ TEST(GameDirs, UserDataFolderFollowsTheXdgRule)
     };
     for (const auto& c : cases) {
         envvar xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(mv::userdatadir(), c.expected) << c.xdg.value_or("(unset)");
+        std::string err = testing::internal::GetCapturedStderr();
+        bool relative = c.xdg && !c.xdg->empty() && (*c.xdg)[0] != '/';
+        EXPECT_EQ(withoutlines(err), relative ? "warning: [morvane:N] XDG_DATA_HOME is not an "
+                                                "absolute path (" + *c.xdg + "): ignored\n"
+                                              : "");
     }
 }
 
@@ -128,7 +134,7 @@ TEST(GameDirs, InstalledProgramReportsItsFolders)
     std::string user = "/h/.local/share/morvane2x";
     const struct {
         std::vector<std::string> env, args;
-        std::string out;
+        std::string out, err = "";
     } cases[] = {
         {{"HOME=/h"}, {"-d"},
          dirs(share + "/res", user + "/sets", user + "/data", user + "/save", share + "/data")},
@@ -136,7 +142,8 @@ TEST(GameDirs, InstalledProgramReportsItsFolders)
          dirs(share + "/res", "/x/morvane2x/sets", "/x/morvane2x/data", "/x/morvane2x/save",
               share + "/data")},
         {{"HOME=/h", "XDG_DATA_HOME=x"}, {"-d"},
-         dirs(share + "/res", user + "/sets", user + "/data", user + "/save", share + "/data")},
+         dirs(share + "/res", user + "/sets", user + "/data", user + "/save", share + "/data"),
+         "warning: [morvane:N] XDG_DATA_HOME is not an absolute path (x): ignored\n"},
         // -D replaces both data folders.
         {{"HOME=/h"}, {"-d", "-D", "/d", "-S", "/s"},
          dirs(share + "/res", user + "/sets", "/d", "/s")},
@@ -145,7 +152,7 @@ TEST(GameDirs, InstalledProgramReportsItsFolders)
     for (const auto& c : cases) {
         programresult r = runprogram(d.file("usr/bin/morvane"), c.args, c.env, d.path.string());
         EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.env);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(withoutlines(r.err), c.err);
         EXPECT_EQ(r.status, 0);
     }
 }
