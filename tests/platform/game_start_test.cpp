@@ -60,4 +60,38 @@ TEST(GameStart, MissingResourcesAreReported)
     }
 }
 
+// A data or level set folder that is missing or a file is one line naming
+// it, before the display is even looked for, and nothing is written in its
+// stead.
+TEST(GameStart, UnusableFoldersAreOneLineEach)
+{
+    const std::string nodisplay = "error: [sdloshw:N] Cannot initialize SDL system: no display "
+                                  "found (run under X, or set SDL_VIDEODRIVER)\n\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-D", "nodir"}, "error: [morvane:N] nodir: read error in parsedatadir()\n\n"
+                          "error: [morvane:N] ./sets: directory contains no data files\n"},
+        {{"-D", "afile"}, "error: [morvane:N] afile: read error in parsedatadir()\n\n"
+                          "error: [morvane:N] ./sets: directory contains no data files\n"},
+        {{"-L", "afile"}, "error: [morvane:N] afile: can't access directory\n"},
+    };
+    for (const auto& c : cases) {
+        testdir dir;
+        laygamefolder(dir, {});
+        dir.write("afile", std::string("x"));
+        std::filesystem::create_directories(dir.path / "sets");
+        std::vector<std::string> args = {"-q"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        programresult r = runprogram(MORVANE_BIN, args, {}, dir.path.string());
+        std::string where = testing::PrintToString(c.args);
+        EXPECT_EQ(withoutlines(r.err), c.err + nodisplay + cannotstart) << where;
+        EXPECT_EQ(r.status, 1) << where;
+        EXPECT_EQ(slurp(dir.path / "afile"), "x") << where;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path / "sets")) << where;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "nodir")) << where;
+    }
+}
+
 } // namespace
