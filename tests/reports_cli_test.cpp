@@ -167,6 +167,18 @@ TEST(Reports, BatchVerifyFailsAfterOneRecordIsDamaged)
     EXPECT_EQ(r.status, 1);
 }
 
+// A data file's name names the first set made from it (the list is in
+// name order: a-lynx.dac before a-ms.dac); a set's own name comes first.
+TEST(Reports, DataFileNameNamesItsFirstSet)
+{
+    gamefolder game;
+    programresult byfile = game.run({"-s", "a.dat"});
+    programresult byset = game.run({"-s", "a-lynx.dac"});
+    EXPECT_EQ(byfile.status, 0) << byfile.err;
+    EXPECT_EQ(byfile.out, byset.out);
+    EXPECT_NE(byfile.out, game.run({"-s", "a-ms.dac"}).out);
+}
+
 TEST(Reports, ErrorsAreOneLineWithStatusOne)
 {
     gamefolder game;
