@@ -48,8 +48,8 @@ int readwindowscale()
     return 1;
 }
 
-// An image of the resource directory, converted to the display format; null when it cannot
-// be read or converted.
+// An image of the resource directory, converted to the display format;
+// null when it cannot be read or converted.
 SDL_Surface* loadconverted(const char* path)
 {
     SDL_Surface* raw = IMG_Load(path);

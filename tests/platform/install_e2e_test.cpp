@@ -113,7 +113,8 @@ TEST(DebianPackage, HoldsTheInstalledLayoutAndItsDependencies)
     ASSERT_EQ(runprogram("/usr/bin/dpkg-deb", {"-x", deb.string(), tree.string()}).status, 0);
     std::set<std::string> files = filesbelow(tree);
     for (const char* f : {"usr/bin/morvane", "usr/share/morvane2x/res/rc",
-                          "usr/share/morvane2x/res/menubg.png", "usr/share/morvane2x/music/menu.s3m",
+                          "usr/share/morvane2x/res/menubg.png",
+                          "usr/share/morvane2x/music/menu.s3m",
                           "usr/share/morvane2x/data/lumos.dat",
                           "usr/share/applications/morvane2x.desktop",
                           "usr/share/icons/hicolor/64x64/apps/morvane2x.png",
