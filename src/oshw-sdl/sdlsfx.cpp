@@ -40,8 +40,9 @@ constexpr int VOICESLOTS = 128; // MikMod numbers its voices with a signed byte
 // The OSS mixer request that writes the PCM channel level.
 constexpr unsigned long SOUND_MIXER_WRITE_PCM = 0xC0044D04;
 
-const char* const songfiles[SONGCOUNT] = {"music/menu.s3m", "music/game1.mod", "music/game2.mod",
-                                          "music/game3.mod", "music/game4.mod"};
+// In the music folder.
+const char* const songfiles[SONGCOUNT] = {"menu.s3m", "game1.mod", "game2.mod", "game3.mod",
+                                          "game4.mod"};
 const int songchannels[SONGCOUNT] = {8, 4, 4, 4, 4};
 // The order position at which each song counts as finished.
 const int songlengths[SONGCOUNT] = {10, 12, 22, 19, 23};
@@ -218,7 +219,8 @@ void freesongs()
 void loadsongs()
 {
     for (int i = 0; i < SONGCOUNT; ++i) {
-        songs[i] = Player_Load(songfiles[i], songchannels[i], 0);
+        std::string path = musicfile(songfiles[i]);
+        songs[i] = Player_Load(path.c_str(), songchannels[i], 0);
         if (!songs[i]) {
             WARN("Could not initialize music, reason: %s\n", MikMod_strerror(MikMod_errno));
             freesongs();

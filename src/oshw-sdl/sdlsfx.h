@@ -8,7 +8,7 @@ namespace mv {
 
 // Installs the update hook (always) and the sound members of the resource
 // hooks; unless `silence`, opens audio and loads the five songs from
-// "music/". The output is MikMod's OSS driver, else its PulseAudio one;
+// the music folder (musicdir). The output is MikMod's OSS driver, else its PulseAudio one;
 // MORVANE_AUDIO=oss|pulse|none|wav:FILE picks one. Returns 1.
 int _sdlsfxinitialize(int silence);
 
