@@ -4,6 +4,7 @@
 // record stops with a notice.
 #include "play.h"
 #include "playfixture.h"
+#include "runprogram.h"
 #include "sdlin.h"
 #include "state.h"
 
@@ -222,6 +223,31 @@ TEST_F(WatchBestRun, AChangedLevelStopsWithTheNotice)
         unchanged();
         forget();
     }
+}
+
+// The stored seed decides: a walker and a blob roam below the corridor,
+// and only with the generator started at 3 do they let the hero through.
+TEST_F(WatchBestRun, PlaysWithTheStoredSeed)
+{
+    const std::string roamers = "ruleset ms\nlegend w Walker_North\nlegend o Blob_North\nlevel 1\nmap\n"
+                                "##########\n#@      E#\n####w#####\n#   o    #\n##########\nend\n"
+                                "level 2\nmap\n###\n#@E\n###\nend\n";
+    loadset(roamers);
+    savefile = dir.file("save/loop.mvs");
+    std::string late = dir.write("late.txt", std::string("40:E 44:E 48:E 52:E 56:E 60:E 64:E"));
+    programresult r = runprogram(toolpath("morvane-replay"),
+                                 {"--level", "1", "--seed", "3", "--moves", late, "--record", savefile, "loop.dat"},
+                                 {}, dir.path.string());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    loadset(roamers); // again, now with the solution
+    saved = slurpfile(savefile);
+    besttime = context.levelset.levels[0].besttime;
+    ASSERT_EQ(besttime, 64);
+    std::size_t seen = 0;
+    EXPECT_EQ(watch(tap(SCREEN_SELECT, SDLK_TAB) + tap(SCREEN_SCORE, SDLK_RETURN, 100), seen),
+              "select replay score");
+    EXPECT_EQ(elapsed(), besttime);
+    unchanged();
 }
 
 // A record the decoder refuses is not played: a notice, and the file stays.
