@@ -6,6 +6,7 @@
 #include "fileio.h"
 #include "state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,8 +62,15 @@ int listdataconfigs(std::vector<dataconfig>& configs)
             continue;
         std::string base = skippathname(path);
         std::string stem = base.substr(0, base.find('.'));
+        // Files sharing a stem ("pack.dat", "pack.old.dat") share the
+        // configuration files: the first in the scan's order claims them,
+        // as a non-empty one is never rewritten.
+        if (std::any_of(configs.begin(), configs.end(),
+                        [&](const dataconfig& c) { return c.stem == stem; }))
+            continue;
         for (int ruleset : {Ruleset_MS, Ruleset_Lynx}) {
             dataconfig c;
+            c.stem = stem;
             c.name = stem + (ruleset == Ruleset_MS ? "-ms.dac" : "-lynx.dac");
             c.path = SETSDIR + c.name;
             c.datname = base;

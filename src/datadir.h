@@ -12,6 +12,7 @@ struct dataconfig {
     std::string path;    // "./sets/" + stem + "-ms.dac" or "-lynx.dac"
     std::string name;    // the same without the directory
     std::string datname; // the data file's name, as "file=" gives it
+    std::string stem;    // datname up to its first "."
     int ruleset;
     bool kept; // exists and is not empty: never rewritten
 };

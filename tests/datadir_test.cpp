@@ -72,6 +72,25 @@ TEST(DataDir, ListingWritesNothing)
     EXPECT_FALSE(fs::exists("sets"));
 }
 
+// Two data files with one stem stand for the same configuration files:
+// the first in the scan's order claims them, a later one never rewrites
+// what the first has just written.
+TEST(DataDir, FirstDataFileOfAStemClaimsItsConfigurations)
+{
+    inside in;
+    fs::create_directories("data");
+    in.dir.write("data/pack.dat", std::string("x"));
+    in.dir.write("data/pack.old.dat", std::string("x"));
+    std::vector<mv::dataconfig> configs;
+    ASSERT_EQ(mv::listdataconfigs(configs), 1);
+    ASSERT_EQ(configs.size(), 2u);
+    EXPECT_EQ(configs[0].datname, "pack.dat");
+    EXPECT_EQ(configs[1].datname, "pack.dat");
+    ASSERT_EQ(mv::parsedatadir(), 1);
+    EXPECT_EQ(slurp("sets/pack-ms.dac"), "file=pack.dat\nruleset=ms\n");
+    EXPECT_EQ(slurp("sets/pack-lynx.dac"), "file=pack.dat\nruleset=lynx\n");
+}
+
 // A first start finds no "./sets/" and makes it.
 TEST(DataDir, MissingSetsDirectoryIsMade)
 {
