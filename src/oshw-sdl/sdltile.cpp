@@ -612,6 +612,13 @@ int loadtileset(const char* filename, int complain)
 
 SDL_Surface* _getcellimage(SDL_Rect* rect, int top, int bottom, int timer)
 {
+    // A map layer that ends early leaves cells holding nothing. The level
+    // is still played with what was decoded (the decoder only warns), as
+    // the headless tools and the solution check play it, so such a cell is
+    // drawn as floor rather than refusing the level in the game alone; the
+    // rules let nothing enter it, as at the edge of the map.
+    if (top == Nothing)
+        top = Empty;
     const tileimage* tp = cellentry(top);
     if (rect) {
         rect->w = static_cast<Uint16>(sdlg.tilewidth);

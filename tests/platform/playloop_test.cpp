@@ -264,6 +264,33 @@ TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
     }
 }
 
+// Escape is no play command and buttons 10 and 11 are not in the play
+// table: the ending waits on through them for the next command.
+TEST_F(PlayLoop, TheEndingIgnoresWhatIsNoPlayCommand)
+{
+    loadset(threelevels);
+    struct row {
+        const char* name;
+        int joystick;
+        std::vector<keystep> keys;
+        int result, current;
+    } rows[] = {
+        {"Escape, then n", mv::JOYSTICK_NONE, tap(-1, SDLK_ESCAPE, 300) + tap(-1, 'n', 300), 1, 0},
+        {"buttons 10 and 11, then 8", mv::JOYSTICK_HANDHELD,
+         tapbutton(-1, 10, 300) + tapbutton(-1, 11, 300) + tapbutton(-1, 8, 300), 0, 2},
+    };
+    for (const row& r : rows) {
+        setjoystick(r.joystick);
+        context.current = 2;
+        context.showending = 1;
+        mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
+        script(r.keys);
+        EXPECT_EQ(mv::runcurrentlevel(&context), r.result) << r.name;
+        EXPECT_EQ(pending(), 0u) << r.name;
+        EXPECT_EQ(context.current, r.current) << r.name;
+    }
+}
+
 // Frames take 80 ms of a 55 ms tick: every late tick skips its frame,
 // unless every frame is wanted.
 TEST_F(PlayLoop, FramesAreSkippedWhenBehindUnlessNoFrameSkip)
@@ -391,6 +418,35 @@ TEST_F(PlayLoop, ALevelThatCannotStartReturnsToTheSelectScreenAndOpensTheNext)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(screenlist(), "blank select");
     EXPECT_EQ(context.current, 0);
+}
+
+// A map layer that ends early leaves cells holding nothing; the level is
+// still played with what was decoded, and those cells show as floor.
+TEST_F(PlayLoop, ALevelWithMissingMapBytesIsPlayedToItsEnd)
+{
+    loadset(threelevels);
+    // Row 0: a wall, Lumo, the exit, then 97 walls; cells 100-1023 are
+    // missing from the upper layer. The lower layer is all floor.
+    const std::vector<uint8_t> record = {
+        1, 0, 0, 0, 0, 0, 1, 0, 6, 0,                      // number, time, chips, detail, L1
+        0x01, 0x6C, 0x15, 0xFF, 97, 0x01,                  // upper layer
+        15, 0,                                             // L2
+        0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 4, 0, // lower layer
+        0, 0};                                             // no optional fields
+    mv::levelsetup& level = context.levelset.levels[0];
+    std::free(level.leveldata);
+    level.leveldata = static_cast<uint8_t*>(std::malloc(record.size()));
+    std::memcpy(level.leveldata, record.data(), record.size());
+    level.levelsize = int(record.size());
+
+    script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+           release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::runcurrentlevel(&context), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("level 1: 924 missing bytes in upper map layer"), std::string::npos) << err;
+    EXPECT_EQ(screenlist(), "blank select play score");
+    EXPECT_GT(context.outcome, 0);
 }
 
 TEST_F(PlayLoop, TheSpeedFactorLengthensEveryTick)
