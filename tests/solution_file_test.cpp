@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +109,10 @@ std::string normalized(const std::string& text)
 {
     return std::regex_replace(text, std::regex(R"(\[(\w+):\d+\])"), "[$1]");
 }
+
+// The end of the line of a save refused over a file not read in full.
+const std::string unreadwhole = "it could not be read in full when the set was loaded; "
+                                "solutions not saved; the file is left as it was\n";
 
 struct LevelSpec {
     int number;
@@ -328,11 +333,13 @@ TEST_F(SolutionFiles, ForeignSetNameAttachesNothingAfterItAndIsNeverOverwritten)
     EXPECT_TRUE(series.seriesflags & mv::GSF_DONTSAVE);
 
     levels[1].levelflags = mv::LF_PASSWORDSEEN;
-    EXPECT_EQ(save(), 1);
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(captured, "error: [solution] " + file().string() + ": " + unreadwhole);
     EXPECT_EQ(readfile(file()), f.bytes);
 }
 
 // A file the reader could not make sense of keeps its bytes through a save.
+// Each save says so, so that no win is dropped without a word.
 TEST_F(SolutionFiles, UnreadableFilesAreReportedAndNeverOverwritten)
 {
     const std::string path = file().string();
@@ -386,7 +393,8 @@ TEST_F(SolutionFiles, UnreadableFilesAreReportedAndNeverOverwritten)
         EXPECT_EQ(levels[1].solutionsize, 0) << c.name;
         EXPECT_TRUE(series.seriesflags & mv::GSF_DONTSAVE) << c.name;
         levels[1].levelflags = mv::LF_PASSWORDSEEN;
-        EXPECT_EQ(save(), 1) << c.name;
+        EXPECT_EQ(save(), 0) << c.name;
+        EXPECT_EQ(captured, "error: [solution] " + path + ": " + unreadwhole) << c.name;
         EXPECT_EQ(readfile(file()), c.bytes) << c.name;
     }
 }
@@ -513,8 +521,7 @@ TEST_F(SolutionFiles, FailedWriteKeepsTheOldFile)
 
     EXPECT_EQ(r, 0);
     EXPECT_EQ(captured, "error: [solution] " + file().string() +
-                            ": File too large\nerror: [solution] " + file().string() +
-                            ": solutions not saved; the file is left as it was\n");
+                            ": File too large; solutions not saved; the file is left as it was\n");
     EXPECT_EQ(readfile(file()), original);
     EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
 
@@ -525,6 +532,23 @@ TEST_F(SolutionFiles, FailedWriteKeepsTheOldFile)
     for (int i = 2; i <= 200; ++i)
         expected.record(levelrecord(i, "PASS"));
     EXPECT_EQ(readfile(file()), expected.bytes);
+}
+
+// A named pipe in the solution file's place is neither read nor written,
+// and neither waits on it.
+TEST_F(SolutionFiles, NamedPipeInPlaceOfTheFileIsRefusedAtOnce)
+{
+    makeset({{1, "AAAA"}});
+    ASSERT_EQ(mkfifo(file().c_str(), 0644), 0);
+    EXPECT_EQ(read(), 1);
+    EXPECT_EQ(captured, "error: [fileio] " + file().string() + ": a named pipe, not a regular file\n");
+    EXPECT_FALSE(series.seriesflags & mv::GSF_DONTSAVE);
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(captured, "error: [solution] " + file().string() +
+                            ": not a regular file; solutions not saved; the file is left as it was\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
+    EXPECT_TRUE(fs::is_fifo(file()));
 }
 
 TEST_F(SolutionFiles, SaveKeepsTheOldFilesPermissions)
@@ -570,7 +594,8 @@ TEST_F(SolutionFiles, ReadOnlyOldFileIsRefusedAndKept)
         std::exit(r == 0 ? 0 : 1);
     };
     EXPECT_EXIT(saveasuser(), testing::ExitedWithCode(0),
-                "^error: \\[solution:[0-9]+\\] [^\n]*/levels.mvs: Permission denied\n$");
+                "^error: \\[solution:[0-9]+\\] [^\n]*/levels.mvs: Permission denied; "
+                "solutions not saved; the file is left as it was\n$");
     EXPECT_EQ(readfile(file()), original);
     EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
 }
@@ -772,6 +797,54 @@ TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
                     testing::ExitedWithCode(0),
                     "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$")
             << readfirst;
+}
+
+// A save that fell back to the current directory is read back from there
+// at the next start, so the level is still solved.
+TEST(SaveDirectory, SolutionsSavedInTheCurrentDirectoryAreReadBackAtTheNextStart)
+{
+    FreshDir dir;
+    fs::path plain = dir.path / "plain";
+    writefile(plain, {1});
+    auto saveandrestart = [&]() {
+        fs::current_path(dir.path);
+        mv::savedir = mv::getpathbuffer();
+        std::strcpy(mv::savedir, plain.c_str());
+        Bytes solved = levelrecord(1, "AAAA", 50);
+        int besttimes[2];
+        for (int start = 0; start < 2; ++start) {
+            std::vector<mv::levelsetup> levels(1);
+            mv::leveltext text{};
+            levels[0].number = 1;
+            levels[0].besttime = INT_MAX;
+            setpassword(levels[0], text, "AAAA");
+            mv::gameseries series{};
+            series.count = 1;
+            series.levels = levels.data();
+            series.ruleset = mv::Ruleset_MS;
+            std::strcpy(series.listedname, "levels.dat");
+            std::strcpy(series.name, "levels");
+            if (mv::readsolutions(&series) != 1)
+                std::exit(1);
+            besttimes[start] = levels[0].besttime;
+            if (start == 0) {
+                levels[0].solutiondata = static_cast<uint8_t*>(std::malloc(solved.size()));
+                std::memcpy(levels[0].solutiondata, solved.data(), solved.size());
+                levels[0].solutionsize = int(solved.size());
+                levels[0].besttime = 50;
+                levels[0].levelflags = mv::LF_PASSWORDSEEN;
+                if (mv::savesolutions(&series) != 1)
+                    std::exit(1);
+                // The next start names the save directory again.
+                std::strcpy(mv::savedir, plain.c_str());
+            }
+            mv::clearsolutions(&series);
+        }
+        std::exit(besttimes[0] == INT_MAX && besttimes[1] == 50 ? 0 : 2);
+    };
+    EXPECT_EXIT(saveandrestart(), testing::ExitedWithCode(0),
+                "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$");
+    EXPECT_TRUE(fs::is_regular_file(dir.path / "levels.mvs"));
 }
 
 // A first save to a file the user named by its path makes no check of the

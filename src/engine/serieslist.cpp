@@ -132,8 +132,11 @@ int readconfigureddata(gameseries* series, const char* configname, const char* d
     callsoundupdatehook();
     fileinfo* file = &series->datafile;
     if (!openfileindir(file, seriesdatdir, datname, "rb", nullptr)) {
+        // What is there but no regular file has had its own report.
+        bool reported = errno == ENOTREGULAR;
         fileclose(file, nullptr);
-        WARN("cannot use %s: %s unavailable", configname, datname);
+        if (!reported)
+            WARN("cannot use %s: %s unavailable", configname, datname);
         return 0;
     }
     int ok = readseriesheader(series);
