@@ -8,6 +8,7 @@
 #include "sdlgen.h"
 #include "sdlin.h"
 #include "sdltimer.h"
+#include "sdlwav.h"
 
 #include <SDL.h>
 #include <mikmod.h>
@@ -313,11 +314,9 @@ int loadsfxfromfile(int index, const char* filename)
     if (!hasaudio && !setaudiosystem(1))
         return 0;
     freesfx(index);
-    SAMPLE* sample = Sample_Load(filename);
-    if (!sample) {
-        WARN("can't load %s: MikMod error number %d", filename, MikMod_errno);
+    SAMPLE* sample = loadwavsample(filename);
+    if (!sample)
         return 0;
-    }
     if (index >= FIRSTCONTINUOUS) {
         sample->flags |= SF_LOOP;
         sample->loopstart = 0;

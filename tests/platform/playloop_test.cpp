@@ -8,6 +8,10 @@
 #include "sdlin.h"
 #include "sdltimer.h"
 #include "settings.h"
+#include "sdlsfx.h"
+#include "sdlgen.h"
+#include "oshw.h"
+#include "soundfixture.h"
 
 #include <sys/resource.h>
 
@@ -447,6 +451,56 @@ TEST_F(PlayLoop, ALevelWithMissingMapBytesIsPlayedToItsEnd)
     EXPECT_NE(err.find("level 1: 924 missing bytes in upper map layer"), std::string::npos) << err;
     EXPECT_EQ(screenlist(), "blank select play score");
     EXPECT_GT(context.outcome, 0);
+}
+
+// Sound on (MikMod's no-sound output): WAV files cut short or claiming far
+// more data than they hold are refused at the splash and again when the
+// level start loads the ruleset's sounds, the level plays to its end, and
+// the sounds are freed at the end without a crash.
+TEST_F(PlayLoop, DamagedSoundsAreSilentFromTheSplashToTheEnd)
+{
+    loadset(threelevels);
+    std::string wav = soundfixture::wav8(8000);
+    std::string huge = soundfixture::wav8(100);
+    for (int i = 0; i < 4; ++i)
+        huge[40 + size_t(i)] = char((0x7FFFFFF0u >> (8 * i)) & 0xFF);
+    dir.write("res/half.wav", wav.substr(0, wav.size() / 2));
+    dir.write("res/most.wav", wav.substr(0, wav.size() - 3));
+    dir.write("res/head.wav", wav.substr(0, 44));
+    dir.write("res/huge.wav", huge);
+    dir.write("res/good.wav", wav);
+    dir.write("res/rc", std::string("tileimages=tiles.bmp\nlevelcompletesound=half.wav\n"
+                                    "ticksound=most.wav\nslidingsound=head.wav\n"
+                                    "[ms]\nlevelcompletesound=huge.wav\nbombsound=good.wav\n"));
+    setenv("MORVANE_AUDIO", "none", 1);
+    // The test's own hook watches the screen; MikMod mixes after it.
+    static void (*watch)() = nullptr;
+    watch = mv::sdlg.soundupdatefunc;
+    mv::_sdlsfxshutdown();
+    ASSERT_EQ(mv::_sdlsfxinitialize(0), 1);
+    mv::sdlg.soundupdatefunc = [] {
+        watch();
+        mv::_updatesound();
+    };
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(mv::initresources(), 1);
+    ASSERT_EQ(mv::loadgameresources(0), 1);
+    script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+           release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100));
+    EXPECT_EQ(mv::runcurrentlevel(&context), 1);
+    mv::freeallresources();
+    mv::_sdlsfxshutdown();
+    mv::sdlg.soundupdatefunc = watch;
+    unsetenv("MORVANE_AUDIO");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(screenlist(), "blank select play score");
+    EXPECT_GT(context.outcome, 0);
+    for (const char* line : {"/res/half.wav: its sound data is cut short\n",
+                             "/res/most.wav: its sound data is cut short\n",
+                             "/res/head.wav: its sound data is cut short\n",
+                             "/res/huge.wav: its sound data is cut short\n"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    EXPECT_EQ(err.find("good.wav"), std::string::npos) << err;
 }
 
 TEST_F(PlayLoop, TheSpeedFactorLengthensEveryTick)
