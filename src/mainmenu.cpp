@@ -97,20 +97,23 @@ void playlevelpack(playcontext* context)
     createmenusurface();
 }
 
-// "Select New Level Pack": -1 when no list could be built.
-int selectlevelpack(playcontext* context)
+// "Select New Level Pack".
+void selectlevelpack(playcontext* context)
 {
     gameseries* list;
     int count;
-    if (!createserieslist(nullptr, &list, &count))
-        return -1;
+    if (!createserieslist(nullptr, &list, &count)) {
+        // The data files may have gone while the game ran: the player is
+        // told so on the screen, and keeps the set already loaded.
+        seriesmenu(nullptr, 0, 0);
+        return;
+    }
     int chosen = seriesmenu(list, count, 0);
     if (chosen >= 0) {
         freeseriesdata(&context->levelset);
         loadset(&context->levelset, list, chosen, "cannot read data file");
     }
     freeserieslist(list, count);
-    return 1;
 }
 
 } // namespace
@@ -175,7 +178,13 @@ int mainmenu(startupdata* start)
 
     createmenusurface();
     showsplash(splashlines, int(std::size(splashlines)));
-    loadgameresources(0);
+    // Without a tile set no level can start: found here, not at the first
+    // level start, where it would end the program in the middle of play.
+    if (!loadgameresources(0)) {
+        ERRMSG(nullptr, "cannot initialize program due to previous errors");
+        freemenusurface();
+        return -1;
+    }
     showsplashstatus("PRESS ANY BUTTON");
     playmenusong();
     setkeyboardinputmode(1);
@@ -230,11 +239,7 @@ int mainmenu(startupdata* start)
             playlevelpack(&context);
             break;
         case MENU_SELECTPACK:
-            if (selectlevelpack(&context) < 0) {
-                freemenusurface();
-                freeseriesdata(&context.levelset);
-                return -1;
-            }
+            selectlevelpack(&context);
             selection = MENU_PLAY;
             break;
         case MENU_MUSIC:

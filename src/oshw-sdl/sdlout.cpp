@@ -5,13 +5,16 @@
 
 #include "SFont.h"
 #include "err.h"
+#include "fileio.h"
 #include "sdlgen.h"
+#include "sdlimage.h"
 #include "sdloutdraw.h"
 #include "sdltext.h"
 #include "state.h"
 
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -49,12 +52,15 @@ int readwindowscale()
 }
 
 // An image from res/, converted to the display format; null when it cannot
-// be read or converted.
+// be read or converted, after a report that names the file and says why.
 SDL_Surface* loadconverted(const char* path)
 {
-    SDL_Surface* raw = IMG_Load(path);
-    if (!raw)
+    SDL_Surface* raw = loadimagefile(path);
+    if (!raw) {
+        if (errno != ENOTREGULAR)
+            ERRMSG(path, "cannot read image: %s", SDL_GetError());
         return nullptr;
+    }
     SDL_Surface* converted = SDL_DisplayFormat(raw);
     SDL_FreeSurface(raw);
     return converted;

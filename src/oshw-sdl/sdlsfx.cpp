@@ -4,6 +4,7 @@
 #include "sdlsfx.h"
 
 #include "err.h"
+#include "fileio.h"
 #include "oshw.h"
 #include "sdlgen.h"
 #include "sdlin.h"
@@ -14,6 +15,7 @@
 #include <mikmod.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -195,9 +197,22 @@ void freesongs()
 void loadsongs()
 {
     for (int i = 0; i < SONGCOUNT; ++i) {
-        songs[i] = Player_Load(songfiles[i], songchannels[i], 0);
+        // Opened without blocking, as every file: the module's name goes
+        // with the reason.
+        fileinfo file;
+        clearfileinfo(&file);
+        const char* why = nullptr;
+        if (!fileopen(&file, songfiles[i], "rb", nullptr)) {
+            why = errno == ENOTREGULAR ? "not a regular file" : std::strerror(errno);
+        } else {
+            MikMod_errno = 0;
+            songs[i] = Player_LoadFP(file.stream, songchannels[i], 0);
+            if (!songs[i])
+                why = MikMod_strerror(MikMod_errno);
+        }
+        fileclose(&file, nullptr);
         if (!songs[i]) {
-            WARN("Could not initialize music, reason: %s\n", MikMod_strerror(MikMod_errno));
+            WARN("Could not initialize music, reason: %s: %s\n", songfiles[i], why);
             freesongs();
             return;
         }

@@ -1,7 +1,9 @@
 #include "sdltile.h"
 
 #include "err.h"
+#include "fileio.h"
 #include "sdlgen.h"
+#include "sdlimage.h"
 #include "sdloutdraw.h"
 #include "SFont.h"
 #include "state.h"
@@ -9,6 +11,7 @@
 #include <SDL_image.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -599,9 +602,9 @@ int loadtilesetfromimage(SDL_Surface* bmp, const char* filename, int complain)
 
 int loadtileset(const char* filename, int complain)
 {
-    SDL_Surface* bmp = IMG_Load(filename);
+    SDL_Surface* bmp = loadimagefile(filename);
     if (!bmp) {
-        if (complain)
+        if (complain && errno != ENOTREGULAR)
             ERRMSG(filename, "cannot read bitmap: %s", SDL_GetError());
         return 0;
     }

@@ -354,6 +354,59 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
     EXPECT_NE(replay.out.find(" ok\n"), std::string::npos) << replay.out << replay.err;
 }
 
+// The data file removed while the game runs: "Select New Level Pack" finds
+// no level set, says so on the screen, and the next key returns to the main
+// menu, where "Quit" still ends the game normally.
+TEST_F(Game, AVanishedDataFileLeavesTheMenuUsable)
+{
+    startgame(game, dir, x.display);
+    auto log = [&] {
+        return "\nscreen: " + x.describe() + "\nstderr:\n" + slurp(dir.path / "err.txt");
+    };
+    ASSERT_TRUE(session::until([&] {
+        screen s = x.shot();
+        return s.valid && s.colours() > 1;
+    })) << "no window" << log();
+    x.key("key", "Return");
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (x.showing(316, 5, {0, 0, 0}))
+            x.key("key", "Return");
+    })) << "no main menu" << log();
+    fs::remove(dir.path / "data/e2e.dat");
+    x.key("key", "Down");
+    ASSERT_TRUE(session::until([&] { return x.markeron(1); }, 20000, [&] {
+        if (x.markeron(0))
+            x.key("key", "Down");
+    })) << log();
+    // The message box covers the menu's items; any key takes it away.
+    x.key("key", "Return");
+    ASSERT_TRUE(session::until([&] { return !x.markeron(1); })) << log();
+    ASSERT_EQ(game.wait(std::chrono::milliseconds(200)), -1) << log();
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (!x.markeron(0))
+            x.key("key", "Return");
+    })) << log();
+    std::string err = withoutlines(slurp(dir.path / "err.txt"));
+    EXPECT_NE(err.find("error: [series:N] ./sets: directory contains no data files\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("error: [morvane:N] no level sets found\n"), std::string::npos) << err;
+    for (int row = 1; row <= 3; ++row) {
+        x.key("key", "Down");
+        ASSERT_TRUE(session::until([&] { return x.markeron(row); }, 20000, [&] {
+            if (x.markeron(row - 1))
+                x.key("key", "Down");
+        })) << row << log();
+    }
+    int status = -1;
+    for (int i = 0; i < 20 && status == -1; ++i) {
+        if (i == 0 || x.markeron(3))
+            x.key("key", "Return");
+        status = game.wait(std::chrono::seconds(1));
+    }
+    EXPECT_EQ(status, 0) << log();
+}
+
 // With no data file and no level set, the splash screen still comes; the
 // first key ends the program with the report and status 1.
 TEST_F(Game, NoLevelSetEndsAfterTheSplashScreen)

@@ -41,9 +41,17 @@ TEST(GameStart, MissingResourcesAreReported)
         {"no rc", {.without = "rc"}, "showcursor disable\nfreeing fonts..\n",
          "error: [fileio:N] ./res/rc: No such file or directory\n" + cannotstart},
         {"no small font", {.without = "font_geekabyte_small.png"},
-         "showcursor disable\nfont_img_sur IMG_Load error\n", cannotstart},
+         "showcursor disable\nfont_img_sur IMG_Load error\n",
+         "error: [sdlout:N] res/font_geekabyte_small.png: cannot read image: No such file or "
+         "directory\n" + cannotstart},
         {"no menu background", {.without = "menubg.png"},
-         "showcursor disable\nres/menubg.png IMG_Load error\n", cannotstart},
+         "showcursor disable\nres/menubg.png IMG_Load error\n",
+         "error: [sdlout:N] res/menubg.png: cannot read image: No such file or directory\n" +
+             cannotstart},
+        // An empty resource file names the default tile set, which is not there.
+        {"empty rc", {.rc = ""}, "showcursor disable\nloading tile images..freeing fonts..\n",
+         "error: [sdltile:N] ./res/atiles.png: cannot read bitmap: No such file or directory\n"
+         "error: [res:N] ./res: no valid tilesets found\n" + cannotstart},
     };
     for (const auto& c : cases) {
         testdir dir;

@@ -425,7 +425,8 @@ TEST_F(Sound, DamagedSamplesAndModulesWarnAndStaySilent)
         for (int i = 1; i < 5; ++i)
             dir.write("music/game" + std::to_string(i) + ".mod", mod);
         std::string err = start();
-        EXPECT_NE(err.find("Could not initialize music, reason: "), std::string::npos)
+        EXPECT_NE(err.find("Could not initialize music, reason: music/menu.s3m: "),
+                  std::string::npos)
             << f.name << ": " << err;
         mv::playmenusong();
         mv::_updatesound();
