@@ -354,6 +354,48 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
     EXPECT_NE(replay.out.find(" ok\n"), std::string::npos) << replay.out << replay.err;
 }
 
+// "Play Level Pack" opens at the first level without a stored solution:
+// with level 1 solved, the select screen shows level 2, whose "Prev"
+// sprite (the sprite sheet's one colour) stands where level 1 has none.
+TEST_F(Game, PlayLevelPackOpensTheFirstUnsolvedLevel)
+{
+    fs::create_directories(dir.path / "sets");
+    fs::create_directories(dir.path / "save");
+    dir.write("sets/e2e-lynx.dac", std::string("file=e2e.dat\nruleset=lynx\n"));
+    dir.write("moves.txt", std::string("0:E\n"));
+    programresult rec = runprogram(std::string(MORVANE_TOOLDIR) + "/morvane-replay",
+                                   {"--data", "data", "--level", "1", "--moves",
+                                    dir.file("moves.txt"), "--record",
+                                    "save/e2e-lynx.dac.mvs", "sets/e2e-lynx.dac"},
+                                   {}, dir.path.string());
+    ASSERT_EQ(rec.status, 0) << rec.out << rec.err;
+    startgame(game, dir, x.display);
+    auto log = [&] {
+        return "\nscreen: " + x.describe() + "\nstderr:\n" + slurp(dir.path / "err.txt");
+    };
+    ASSERT_TRUE(session::until([&] {
+        screen s = x.shot();
+        return s.valid && s.colours() > 1;
+    })) << "no window" << log();
+    x.key("key", "Return");
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (x.showing(316, 5, {0, 0, 0}))
+            x.key("key", "Return");
+    })) << "no main menu" << log();
+    x.key("key", "Return");
+    ASSERT_TRUE(session::until([&] { return x.levelselect(); }, 20000, [&] {
+        if (x.markeron(0))
+            x.key("key", "Return");
+    })) << log();
+    const testart::rgb sprite{0xE0, 0xE0, 0x20};
+    EXPECT_TRUE(x.showing(20, 165, sprite)) << log();
+    x.key("key", "Escape");
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (x.levelselect())
+            x.key("key", "Escape");
+    })) << log();
+}
+
 // The data file removed while the game runs: "Select New Level Pack" finds
 // no level set, says so on the screen, and the next key returns to the main
 // menu, where "Quit" still ends the game normally.

@@ -503,6 +503,42 @@ TEST_F(PlayLoop, DamagedSoundsAreSilentFromTheSplashToTheEnd)
     EXPECT_EQ(err.find("good.wav"), std::string::npos) << err;
 }
 
+// On the level select screen the confirming button and the four face
+// buttons start play; the other buttons that neither change the level nor
+// leave for the menu do nothing there.
+TEST_F(PlayLoop, TheLevelSelectButtonsThatStartPlay)
+{
+    loadset(threelevels);
+    setjoystick(mv::JOYSTICK_HANDHELD);
+    const std::vector<keystep> win = hold(SCREEN_PLAY, 6) + release(SCREEN_SCORE, 6) +
+                                     tapbutton(SCREEN_SCORE, 8, 100);
+    for (int button = 0; button < 19; ++button) {
+        if (button == 2 || button == 6 || button == 9 || button == 10 || button == 11)
+            continue; // the level changes or the main menu
+        bool plays = button == 8 || (button >= 12 && button <= 15);
+        context.current = 0;
+        mv::displaylevelselect = 1;
+        std::size_t seen = screens().size();
+        std::vector<keystep> keys = tapbutton(SCREEN_SELECT, button);
+        for (keystep& k : keys)
+            k.button = true;
+        if (plays) {
+            for (keystep k : win) {
+                k.button = true;
+                keys.push_back(k);
+            }
+        } else {
+            keys = keys + tapbutton(SCREEN_SELECT, 9, 200);
+        }
+        script(keys);
+        EXPECT_EQ(mv::runcurrentlevel(&context), plays ? 1 : 0) << button;
+        EXPECT_EQ(pending(), 0u) << button;
+        std::string shown = kindsfrom(screens(), seen);
+        EXPECT_EQ(shown.find("play score") != std::string::npos, plays) << button << ": " << shown;
+        EXPECT_EQ(shown.find("play") != std::string::npos, plays) << button << ": " << shown;
+    }
+}
+
 TEST_F(PlayLoop, TheSpeedFactorLengthensEveryTick)
 {
     loadset(closed);
