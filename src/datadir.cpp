@@ -75,8 +75,10 @@ int listdataconfigs(std::vector<dataconfig>& configs)
             c.path = SETSDIR + c.name;
             c.datname = base;
             c.ruleset = ruleset;
+            // What is there but no regular file (a named pipe) is no file to
+            // write either: opening it would wait for a reader forever.
             struct stat cst;
-            c.kept = stat(c.path.c_str(), &cst) == 0 && cst.st_size > 0;
+            c.kept = stat(c.path.c_str(), &cst) == 0 && (cst.st_size > 0 || !S_ISREG(cst.st_mode));
             configs.push_back(c);
         }
     }

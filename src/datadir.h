@@ -14,7 +14,7 @@ struct dataconfig {
     std::string datname; // the data file's name, as "file=" gives it
     std::string stem;    // datname up to its first "."
     int ruleset;
-    bool kept; // exists and is not empty: never rewritten
+    bool kept; // exists and is not empty, or is no regular file: never rewritten
 };
 
 // Lists the configuration files the data folder stands for, writing

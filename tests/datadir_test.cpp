@@ -91,6 +91,20 @@ TEST(DataDir, FirstDataFileOfAStemClaimsItsConfigurations)
     EXPECT_EQ(slurp("sets/pack-lynx.dac"), "file=pack.dat\nruleset=lynx\n");
 }
 
+// A named pipe in place of a configuration file is left alone, not opened:
+// opening it for writing would wait for a reader forever.
+TEST(DataDir, NamedPipeInPlaceOfAConfigurationIsLeftAlone)
+{
+    inside in;
+    fs::create_directories("data");
+    fs::create_directories("sets");
+    in.dir.write("data/pack.dat", std::string("x"));
+    ASSERT_EQ(mkfifo("sets/pack-ms.dac", 0644), 0);
+    ASSERT_EQ(mv::parsedatadir(), 1);
+    EXPECT_TRUE(fs::is_fifo("sets/pack-ms.dac"));
+    EXPECT_EQ(slurp("sets/pack-lynx.dac"), "file=pack.dat\nruleset=lynx\n");
+}
+
 // A first start finds no "./sets/" and makes it.
 TEST(DataDir, MissingSetsDirectoryIsMade)
 {
