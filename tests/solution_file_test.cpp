@@ -738,6 +738,26 @@ TEST_F(SolutionFiles, NameCheckTurnsASolutionFileNameIntoItsSet)
 // emulator could not run) so that the parent removes the directory after it.
 namespace {
 
+// A set of one level, number 1 with the password AAAA, found as levels.dat.
+struct onelevelset {
+    mv::levelsetup level{};
+    mv::leveltext text{};
+    mv::gameseries series{};
+    onelevelset()
+    {
+        level.number = 1;
+        level.besttime = INT_MAX;
+        setpassword(level, text, "AAAA");
+        series.count = 1;
+        series.levels = &level;
+        series.ruleset = mv::Ruleset_MS;
+        std::strcpy(series.listedname, "levels.dat");
+        std::strcpy(series.name, "levels");
+    }
+    onelevelset(const onelevelset&) = delete;
+    ~onelevelset() { mv::clearsolutions(&series); }
+};
+
 // Saves a one-level set with savedir set to `dir`, from `cwd`, after
 // reading its (missing) solution file when `readfirst`; exits 0 when
 // `expected` then holds the file, 1 otherwise.
@@ -747,23 +767,14 @@ namespace {
     fs::current_path(cwd);
     mv::savedir = mv::getpathbuffer();
     std::strcpy(mv::savedir, dir.c_str());
-    std::vector<mv::levelsetup> levels(1);
-    mv::leveltext text{};
-    levels[0].number = 1;
-    levels[0].besttime = INT_MAX;
-    levels[0].levelflags = mv::LF_PASSWORDSEEN;
-    setpassword(levels[0], text, "AAAA");
-    mv::gameseries series{};
-    series.count = 1;
-    series.levels = levels.data();
-    series.ruleset = mv::Ruleset_MS;
-    std::strcpy(series.listedname, "levels.dat");
-    std::strcpy(series.name, "levels");
-    if (readfirst && mv::readsolutions(&series) != 1)
-        std::exit(1);
-    int r = mv::savesolutions(&series);
-    bool ok = r == 1 && fs::is_regular_file(expected);
-    mv::clearsolutions(&series);
+    bool ok;
+    {
+        onelevelset set;
+        set.level.levelflags = mv::LF_PASSWORDSEEN;
+        if (readfirst && mv::readsolutions(&set.series) != 1)
+            std::exit(1);
+        ok = mv::savesolutions(&set.series) == 1 && fs::is_regular_file(expected);
+    }
     std::exit(ok ? 0 : 1);
 }
 
@@ -813,32 +824,21 @@ TEST(SaveDirectory, SolutionsSavedInTheCurrentDirectoryAreReadBackAtTheNextStart
         Bytes solved = levelrecord(1, "AAAA", 50);
         int besttimes[2];
         for (int start = 0; start < 2; ++start) {
-            std::vector<mv::levelsetup> levels(1);
-            mv::leveltext text{};
-            levels[0].number = 1;
-            levels[0].besttime = INT_MAX;
-            setpassword(levels[0], text, "AAAA");
-            mv::gameseries series{};
-            series.count = 1;
-            series.levels = levels.data();
-            series.ruleset = mv::Ruleset_MS;
-            std::strcpy(series.listedname, "levels.dat");
-            std::strcpy(series.name, "levels");
-            if (mv::readsolutions(&series) != 1)
+            onelevelset set;
+            if (mv::readsolutions(&set.series) != 1)
                 std::exit(1);
-            besttimes[start] = levels[0].besttime;
+            besttimes[start] = set.level.besttime;
             if (start == 0) {
-                levels[0].solutiondata = static_cast<uint8_t*>(std::malloc(solved.size()));
-                std::memcpy(levels[0].solutiondata, solved.data(), solved.size());
-                levels[0].solutionsize = int(solved.size());
-                levels[0].besttime = 50;
-                levels[0].levelflags = mv::LF_PASSWORDSEEN;
-                if (mv::savesolutions(&series) != 1)
+                set.level.solutiondata = static_cast<uint8_t*>(std::malloc(solved.size()));
+                std::memcpy(set.level.solutiondata, solved.data(), solved.size());
+                set.level.solutionsize = int(solved.size());
+                set.level.besttime = 50;
+                set.level.levelflags = mv::LF_PASSWORDSEEN;
+                if (mv::savesolutions(&set.series) != 1)
                     std::exit(1);
                 // The next start names the save directory again.
                 std::strcpy(mv::savedir, plain.c_str());
             }
-            mv::clearsolutions(&series);
         }
         std::exit(besttimes[0] == INT_MAX && besttimes[1] == 50 ? 0 : 2);
     };

@@ -233,6 +233,47 @@ void startgame(child& game, const testdir& dir, const std::string& display)
     }
 }
 
+// The splash screen, then a key (given again while the menu has not
+// come): "" once the main menu shows, else what was missing.
+std::string tothemenu(const session& x)
+{
+    if (!session::until([&] {
+            screen s = x.shot();
+            return s.valid && s.colours() > 1;
+        }))
+        return "no window";
+    x.key("key", "Return");
+    if (!session::until([&] { return x.showing(316, 5, MENUBG); }, 20000, [&] {
+            if (x.showing(316, 5, {0, 0, 0}))
+                x.key("key", "Return");
+        }))
+        return "no main menu";
+    return "";
+}
+
+// From the main menu's first item down to "Quit", which is chosen (again
+// while the menu still shows it chosen); the exit status, or -1.
+int quitfromthemenu(const session& x, child& game)
+{
+    if (!session::until([&] { return x.markeron(0); }))
+        return -1;
+    for (int row = 1; row <= 3; ++row) {
+        x.key("key", "Down");
+        if (!session::until([&] { return x.markeron(row); }, 20000, [&] {
+                if (x.markeron(row - 1))
+                    x.key("key", "Down");
+            }))
+            return -1;
+    }
+    int status = -1;
+    for (int i = 0; i < 20 && status == -1; ++i) {
+        if (i == 0 || x.markeron(3))
+            x.key("key", "Return");
+        status = game.wait(std::chrono::seconds(1));
+    }
+    return status;
+}
+
 bool toolsmissing()
 {
     for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xwd"})
@@ -270,18 +311,8 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
                "stderr:\n" + slurp(dir.path / "err.txt");
     };
 
-    // The splash screen: something other than black.
-    ASSERT_TRUE(session::until([&] {
-        screen s = x.shot();
-        return s.valid && s.colours() > 1;
-    })) << "no window" << log();
-    // Any key leaves it once the resources are in; the key is given again
-    // while the menu has not come.
-    x.key("key", "Return");
-    ASSERT_TRUE(session::until([&] { return x.showing(316, 5, MENUBG); }, 20000, [&] {
-        if (x.showing(316, 5, {0, 0, 0}))
-            x.key("key", "Return");
-    })) << "no main menu" << log();
+    // The splash screen, then any key once the resources are in.
+    ASSERT_EQ(tothemenu(x), "") << log();
 
     // "Play Level Pack" (the first item): the level select screen, whose
     // panel is the information image.
@@ -327,22 +358,7 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
         if (x.levelselect())
             x.key("key", "Escape");
     })) << log();
-    ASSERT_TRUE(session::until([&] { return x.markeron(0); })) << log();
-    for (int row = 1; row <= 3; ++row) {
-        x.key("key", "Down");
-        ASSERT_TRUE(session::until([&] { return x.markeron(row); }, 20000, [&] {
-            if (x.markeron(row - 1))
-                x.key("key", "Down");
-        })) << row << log();
-    }
-    // "Quit"; given again while the menu still shows it chosen.
-    int status = -1;
-    for (int i = 0; i < 20 && status == -1; ++i) {
-        if (i == 0 || x.markeron(3))
-            x.key("key", "Return");
-        status = game.wait(std::chrono::seconds(1));
-    }
-    EXPECT_EQ(status, 0) << log();
+    EXPECT_EQ(quitfromthemenu(x, game), 0) << log();
 
     EXPECT_EQ(slurp(dir.path / "sets/e2e-ms.dac"), "file=e2e.dat\nruleset=ms\n");
     EXPECT_EQ(slurp(dir.path / "sets/e2e-lynx.dac"), "file=e2e.dat\nruleset=lynx\n");
@@ -373,15 +389,8 @@ TEST_F(Game, PlayLevelPackOpensTheFirstUnsolvedLevel)
     auto log = [&] {
         return "\nscreen: " + x.describe() + "\nstderr:\n" + slurp(dir.path / "err.txt");
     };
-    ASSERT_TRUE(session::until([&] {
-        screen s = x.shot();
-        return s.valid && s.colours() > 1;
-    })) << "no window" << log();
-    x.key("key", "Return");
-    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
-        if (x.showing(316, 5, {0, 0, 0}))
-            x.key("key", "Return");
-    })) << "no main menu" << log();
+    ASSERT_EQ(tothemenu(x), "") << log();
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); })) << log();
     x.key("key", "Return");
     ASSERT_TRUE(session::until([&] { return x.levelselect(); }, 20000, [&] {
         if (x.markeron(0))
@@ -405,15 +414,8 @@ TEST_F(Game, AVanishedDataFileLeavesTheMenuUsable)
     auto log = [&] {
         return "\nscreen: " + x.describe() + "\nstderr:\n" + slurp(dir.path / "err.txt");
     };
-    ASSERT_TRUE(session::until([&] {
-        screen s = x.shot();
-        return s.valid && s.colours() > 1;
-    })) << "no window" << log();
-    x.key("key", "Return");
-    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
-        if (x.showing(316, 5, {0, 0, 0}))
-            x.key("key", "Return");
-    })) << "no main menu" << log();
+    ASSERT_EQ(tothemenu(x), "") << log();
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); })) << log();
     fs::remove(dir.path / "data/e2e.dat");
     x.key("key", "Down");
     ASSERT_TRUE(session::until([&] { return x.markeron(1); }, 20000, [&] {
@@ -433,20 +435,7 @@ TEST_F(Game, AVanishedDataFileLeavesTheMenuUsable)
               std::string::npos)
         << err;
     EXPECT_NE(err.find("error: [morvane:N] no level sets found\n"), std::string::npos) << err;
-    for (int row = 1; row <= 3; ++row) {
-        x.key("key", "Down");
-        ASSERT_TRUE(session::until([&] { return x.markeron(row); }, 20000, [&] {
-            if (x.markeron(row - 1))
-                x.key("key", "Down");
-        })) << row << log();
-    }
-    int status = -1;
-    for (int i = 0; i < 20 && status == -1; ++i) {
-        if (i == 0 || x.markeron(3))
-            x.key("key", "Return");
-        status = game.wait(std::chrono::seconds(1));
-    }
-    EXPECT_EQ(status, 0) << log();
+    EXPECT_EQ(quitfromthemenu(x, game), 0) << log();
 }
 
 // With no data file and no level set, the splash screen still comes; the

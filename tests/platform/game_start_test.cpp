@@ -49,7 +49,9 @@ TEST(GameStart, MissingResourcesAreReported)
          "error: [sdlout:N] res/menubg.png: cannot read image: No such file or directory\n" +
              cannotstart},
         // An empty resource file names the default tile set, which is not there.
-        {"empty rc", {.rc = ""}, "showcursor disable\nloading tile images..freeing fonts..\n",
+        {"empty rc",
+         {.without = "", .rc = ""},
+         "showcursor disable\nloading tile images..freeing fonts..\n",
          "error: [sdltile:N] ./res/atiles.png: cannot read bitmap: No such file or directory\n"
          "error: [res:N] ./res: no valid tilesets found\n" + cannotstart},
     };

@@ -240,37 +240,11 @@ TEST_F(PlayLoop, AfterTheLastLevelTheEndingThenNextStartsAtTheFirstLevel)
     EXPECT_EQ(context.current, 0);
 }
 
-// Every button of the handheld leaves the ending for the main menu, and so
-// does a key that gives no level command.
+// Every button of the handheld in the play table leaves the ending for the
+// main menu, and so does a key that gives another play command. Escape is
+// no play command and buttons 10 and 11 are in no entry of the play table:
+// the ending waits on through them for the next command.
 TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
-{
-    loadset(threelevels);
-    struct row {
-        const char* name;
-        int joystick;
-        std::vector<keystep> keys;
-    } rows[] = {
-        {"Return", mv::JOYSTICK_NONE, tap(-1, SDLK_RETURN, 300)},
-        {"button 8", mv::JOYSTICK_HANDHELD, tapbutton(-1, 8, 300)},
-        {"button 6", mv::JOYSTICK_HANDHELD, tapbutton(-1, 6, 300)},
-        {"button 9", mv::JOYSTICK_HANDHELD, tapbutton(-1, 9, 300)},
-    };
-    for (const row& r : rows) {
-        setjoystick(r.joystick);
-        context.current = 2;
-        context.showending = 1;
-        mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
-        script(r.keys);
-        EXPECT_EQ(mv::runcurrentlevel(&context), 0) << r.name;
-        EXPECT_EQ(pending(), 0u) << r.name;
-        EXPECT_EQ(context.current, 2) << r.name;
-        EXPECT_EQ(context.showending, 0) << r.name;
-    }
-}
-
-// Escape is no play command and buttons 10 and 11 are not in the play
-// table: the ending waits on through them for the next command.
-TEST_F(PlayLoop, TheEndingIgnoresWhatIsNoPlayCommand)
 {
     loadset(threelevels);
     struct row {
@@ -279,6 +253,10 @@ TEST_F(PlayLoop, TheEndingIgnoresWhatIsNoPlayCommand)
         std::vector<keystep> keys;
         int result, current;
     } rows[] = {
+        {"Return", mv::JOYSTICK_NONE, tap(-1, SDLK_RETURN, 300), 0, 2},
+        {"button 8", mv::JOYSTICK_HANDHELD, tapbutton(-1, 8, 300), 0, 2},
+        {"button 6", mv::JOYSTICK_HANDHELD, tapbutton(-1, 6, 300), 0, 2},
+        {"button 9", mv::JOYSTICK_HANDHELD, tapbutton(-1, 9, 300), 0, 2},
         {"Escape, then n", mv::JOYSTICK_NONE, tap(-1, SDLK_ESCAPE, 300) + tap(-1, 'n', 300), 1, 0},
         {"buttons 10 and 11, then 8", mv::JOYSTICK_HANDHELD,
          tapbutton(-1, 10, 300) + tapbutton(-1, 11, 300) + tapbutton(-1, 8, 300), 0, 2},
@@ -292,6 +270,7 @@ TEST_F(PlayLoop, TheEndingIgnoresWhatIsNoPlayCommand)
         EXPECT_EQ(mv::runcurrentlevel(&context), r.result) << r.name;
         EXPECT_EQ(pending(), 0u) << r.name;
         EXPECT_EQ(context.current, r.current) << r.name;
+        EXPECT_EQ(context.showending, 0) << r.name;
     }
 }
 
