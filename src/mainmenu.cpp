@@ -168,7 +168,9 @@ int mainmenu(startupdata* start)
     if (!parsedatadir())
         ERRMSG(nullptr, "read error in parsedatadir()\n");
     setmudsuckingfactor(startup::mudsucking);
-    if (!oshwinitialize(silence, soundbufsize, showhistogram, fullscreen) || !initresources()) {
+    // The resource file is read before the platform starts (it needs none
+    // of it), so that a start that cannot go on shows no window.
+    if (!initresources() || !oshwinitialize(silence, soundbufsize, showhistogram, fullscreen)) {
         ERRMSG(nullptr, "cannot initialize program due to previous errors");
         return -1;
     }

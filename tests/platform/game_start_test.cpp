@@ -17,12 +17,12 @@ const std::string cannotstart =
 TEST(GameStart, NoDisplayIsRefused)
 {
     testdir dir;
+    laygamefolder(dir, {});
     for (const std::vector<std::string>& env :
          {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:999"}}) {
         programresult r = runprogram(MORVANE_BIN, {"-q"}, env, dir.path.string());
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(withoutlines(r.err),
-                  "error: [morvane:N] read error in parsedatadir()\n\n"
                   "error: [sdloshw:N] Cannot initialize SDL system: no display found (run under "
                   "X, or set SDL_VIDEODRIVER)\n\n" +
                       cannotstart);
@@ -37,9 +37,11 @@ TEST(GameStart, MissingResourcesAreReported)
         gamefolderparts parts;
         std::string out, err;
     } cases[] = {
-        // The fonts were loaded before the resource file was looked for.
-        {"no rc", {.without = "rc"}, "showcursor disable\nfreeing fonts..\n",
+        // The resource file is read first, before any window.
+        {"no rc", {.without = "rc"}, "",
          "error: [fileio:N] ./res/rc: No such file or directory\n" + cannotstart},
+        {"rc a directory", {.without = "rc", .rc = "directory"}, "",
+         "error: [fileio:N] ./res/rc: a directory, not a regular file\n" + cannotstart},
         {"no small font", {.without = "font_geekabyte_small.png"},
          "showcursor disable\nfont_img_sur IMG_Load error\n",
          "error: [sdlout:N] res/font_geekabyte_small.png: cannot read image: No such file or "
@@ -58,6 +60,8 @@ TEST(GameStart, MissingResourcesAreReported)
     for (const auto& c : cases) {
         testdir dir;
         laygamefolder(dir, c.parts);
+        if (c.parts.rc == "directory")
+            std::filesystem::create_directory(dir.path / "res/rc");
         programresult r =
             runprogram(MORVANE_BIN, {"-q"}, {"SDL_VIDEODRIVER=dummy"}, dir.path.string());
         EXPECT_EQ(r.out, c.out) << c.label;
