@@ -16,7 +16,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace mv {
 
@@ -185,6 +188,7 @@ static int playlevel(playcontext* context)
         } else if (c == CMD_PAUSE) {
             setgameplaymode(PLAYMODE_PAUSE_HIDDEN);
             drawscreen(1, 1);
+            showpaused();
             for (;;) {
                 int p = input(1);
                 if (p == CMD_QUIT)
@@ -211,9 +215,12 @@ static int playlevel(playcontext* context)
         drawscreen(1, 1);
     setgameplaymode(PLAYMODE_STOP);
     int newbesttime = 0;
+    context->saveerror = 0;
     if (r > 0) {
         newbesttime = replacesolution();
-        savesolutions(&context->levelset);
+        errno = 0;
+        if (!savesolutions(&context->levelset))
+            context->saveerror = errno ? errno : -1;
         displaylevelselect = 1;
     } else {
         displaylevelselect = 0;
@@ -300,8 +307,10 @@ static int levelselect(playcontext* context, int ok)
             endgamestate();
             return 1;
         }
-        if (!silence)
+        if (!silence) {
             ding();
+            ringbell();
+        }
     }
 }
 
@@ -355,6 +364,30 @@ int runcurrentlevel(playcontext* context)
     return dispatch(context, ok);
 }
 
+// The score screen's line for a save that failed, by its cause.
+static std::string savenotice(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "NOT SAVED: save folder is read-only";
+    case EROFS:
+        return "NOT SAVED: the disk is read-only";
+    case ENOSPC:
+    case EDQUOT:
+        return "NOT SAVED: the disk is full";
+    case EFBIG:
+        return "NOT SAVED: the file grew too large";
+    case ENOENT:
+    case ENOTDIR:
+        return "NOT SAVED: no save folder";
+    case -1:
+        return "NOT SAVED";
+    default:
+        return std::string("NOT SAVED: ") + std::strerror(error);
+    }
+}
+
 int endinput(playcontext* context, int newbesttime)
 {
     callsoundupdatehook();
@@ -373,6 +406,8 @@ int endinput(playcontext* context, int newbesttime)
     getscoresforlevel(&context->levelset, context->current, &base, &bonus, &total);
     callsoundupdatehook();
     displayendmessage(base, bonus, total, context->outcome, newbesttime);
+    if (context->saveerror)
+        drawendnotice(savenotice(context->saveerror).c_str());
     showbuffer();
     anykey();
     if (islastinseries(context, context->current))

@@ -798,53 +798,49 @@ TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
                 testing::ExitedWithCode(0), "^$");
 }
 
-TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
+// A save directory that cannot be made is reported, and the save writes
+// nothing anywhere else (not in the current directory either).
+TEST(SaveDirectory, OneThatCannotBeMadeSavesNothingElsewhere)
 {
     FreshDir dir;
     writefile(dir.path / "plain", {1});
-    for (bool readfirst : {false, true})
+    for (bool readfirst : {false, true}) {
         EXPECT_EXIT(savefreshly(dir.path, (dir.path / "plain").string(), dir.path / "levels.mvs",
                                 readfirst),
-                    testing::ExitedWithCode(0),
-                    "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$")
+                    testing::ExitedWithCode(1),
+                    "^error: \\[solution:[0-9]+\\] [^ ]*/plain/levels.mvs: can't access "
+                    "directory; solutions not saved; the file is left as it was\n$")
             << readfirst;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    }
 }
 
-// A save that fell back to the current directory is read back from there
-// at the next start, so the level is still solved.
-TEST(SaveDirectory, SolutionsSavedInTheCurrentDirectoryAreReadBackAtTheNextStart)
+// Every save over a save directory that cannot be made fails in one line of
+// its own, and leaves the error number saying there is no save folder, so
+// that the score screen can say so at each win.
+TEST(SaveDirectory, EverySaveWithoutASaveFolderSaysSo)
 {
     FreshDir dir;
     fs::path plain = dir.path / "plain";
     writefile(plain, {1});
-    auto saveandrestart = [&]() {
+    auto savetwice = [&]() {
         fs::current_path(dir.path);
         mv::savedir = mv::getpathbuffer();
         std::strcpy(mv::savedir, plain.c_str());
-        Bytes solved = levelrecord(1, "AAAA", 50);
-        int besttimes[2];
-        for (int start = 0; start < 2; ++start) {
-            onelevelset set;
-            if (mv::readsolutions(&set.series) != 1)
+        onelevelset set;
+        set.level.levelflags = mv::LF_PASSWORDSEEN;
+        for (int i = 0; i < 2; ++i) {
+            errno = 0;
+            if (mv::savesolutions(&set.series) != 0 || errno != ENOTDIR)
                 std::exit(1);
-            besttimes[start] = set.level.besttime;
-            if (start == 0) {
-                set.level.solutiondata = static_cast<uint8_t*>(std::malloc(solved.size()));
-                std::memcpy(set.level.solutiondata, solved.data(), solved.size());
-                set.level.solutionsize = int(solved.size());
-                set.level.besttime = 50;
-                set.level.levelflags = mv::LF_PASSWORDSEEN;
-                if (mv::savesolutions(&set.series) != 1)
-                    std::exit(1);
-                // The next start names the save directory again.
-                std::strcpy(mv::savedir, plain.c_str());
-            }
         }
-        std::exit(besttimes[0] == INT_MAX && besttimes[1] == 50 ? 0 : 2);
+        mv::clearsolutions(&set.series);
+        std::exit(0);
     };
-    EXPECT_EXIT(saveandrestart(), testing::ExitedWithCode(0),
-                "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$");
-    EXPECT_TRUE(fs::is_regular_file(dir.path / "levels.mvs"));
+    const std::string line = "error: \\[solution:[0-9]+\\] [^ ]*/plain/levels.mvs: can't access "
+                             "directory; solutions not saved; the file is left as it was\n";
+    EXPECT_EXIT(savetwice(), testing::ExitedWithCode(0), "^" + line + line + "$");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
 // A first save to a file the user named by its path makes no check of the

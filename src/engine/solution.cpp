@@ -31,6 +31,7 @@ constexpr int PASSWORDONLYSIZE = 6;
 // The save directory is made once, before the first solution file is
 // written there; this names the one that was (a new one is checked again).
 std::string checkedsavedir;
+bool savedirusable = false;
 
 // The file being written: the new contents go to a temporary file beside
 // the solution file, which takes its place only once it is complete.
@@ -76,20 +77,10 @@ std::string solutionfilename(const char* listedname)
     return name + ".mvs";
 }
 
-// Where solution files are read from: the save directory, or the current
-// directory when the save directory is no directory, which is where a save
-// then writes them. Read from anywhere else they would be lost at the next
-// start.
-const char* readingdir()
+// The solution file's path for a report: in the save directory.
+std::string savedpath(const std::string& name)
 {
-    struct stat st;
-    const char* dir = savedirname();
-    return *dir && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) ? dir : "";
-}
-
-std::string readingpath(const std::string& name)
-{
-    char* path = mv::getpathforfileindir(readingdir(), name.c_str());
+    char* path = mv::getpathforfileindir(savedirname(), name.c_str());
     std::string full = path ? path : name;
     std::free(path);
     return full;
@@ -334,17 +325,24 @@ int opensolutionfile(fileinfo* file, const char* listedname, int writing)
 {
     std::string name = file->filename ? file->filename : solutionfilename(listedname);
     if (!writing)
-        return openfileindir(file, readingdir(), name.c_str(), "rb", nullptr);
+        return openfileindir(file, savedirname(), name.c_str(), "rb", nullptr);
 
     if (readonly)
         return 0;
     // A file named by its path needs no save directory: the check waits for
     // the first save that does, so a later set still gets it made.
-    if (*savedirname() && checkedsavedir != savedirname() && !haspathname(name.c_str())) {
-        checkedsavedir = savedirname();
-        if (!finddir(savedir)) {
-            ERRMSG(savedir, "can't access directory");
-            savedir[0] = '\0';
+    // A save directory that cannot be made (a file is in its place, or its
+    // parent is missing or not writable) is checked once; nothing is then
+    // saved rather than written anywhere else, and each save says so.
+    if (*savedirname() && !haspathname(name.c_str())) {
+        if (checkedsavedir != savedirname()) {
+            checkedsavedir = savedirname();
+            savedirusable = finddir(savedir);
+        }
+        if (!savedirusable) {
+            errno = ENOTDIR;
+            failure = "can't access directory";
+            return 0;
         }
     }
     char* path = getpathforfileindir(savedirname(), name.c_str());
@@ -369,8 +367,8 @@ int readsolutions(gameseries* series)
     }
     errno = 0;
     if (!opensolutionfile(file, series->listedname, 0)) {
-        // The name is worked out afresh for the first save, which may find
-        // the save directory gone and write in the current one instead.
+        // The name is worked out afresh for the first save, which makes
+        // the save directory when it is missing.
         int openerror = errno;
         fileclose(file, nullptr);
         errno = openerror;
@@ -461,7 +459,7 @@ int savesolutions(gameseries* series)
     if (series->seriesflags & GSF_DONTSAVE) {
         // What the file holds beyond what could be read would be lost.
         std::string name = file->filename ? file->filename
-                                          : readingpath(solutionfilename(series->listedname));
+                                          : savedpath(solutionfilename(series->listedname));
         errno = 0;
         return notsaved(name.c_str(), "it could not be read in full when the set was loaded");
     }
@@ -470,7 +468,8 @@ int savesolutions(gameseries* series)
     if (!opensolutionfile(file, series->listedname, 1)) {
         if (failure.empty())
             savefailure("can't access file");
-        std::string name = file->filename ? file->filename : solutionfilename(series->listedname);
+        std::string name =
+            file->filename ? file->filename : savedpath(solutionfilename(series->listedname));
         return notsaved(name.c_str(), failure);
     }
 
@@ -540,7 +539,7 @@ int loadsolutionsetname(const char* filename, char* buffer)
 {
     fileinfo file;
     clearfileinfo(&file);
-    if (!openfileindir(&file, readingdir(), filename, "rb", nullptr)) {
+    if (!openfileindir(&file, savedirname(), filename, "rb", nullptr)) {
         fileclose(&file, nullptr);
         return -1;
     }

@@ -52,7 +52,7 @@ int readwindowscale()
     return 1;
 }
 
-// An image from res/ as the file holds it; null when it cannot be read,
+// An image of the resource directory as the file holds it; null when it cannot be read,
 // after a report that names the file and says why.
 SDL_Surface* readimage(const char* path)
 {
@@ -74,14 +74,14 @@ SDL_Surface* converted(SDL_Surface*& raw)
 
 struct fontslot {
     SFont_Font* sdlgstate::* font;
-    const char* path;
+    const char* name; // in the resource directory
 };
 // Loaded in this order.
 const fontslot fontslots[] = {
-    {&sdlgstate::menufont, "res/font_subatomic.png"},
-    {&sdlgstate::largefont, "res/font_geekabyte_big.png"},
-    {&sdlgstate::smallfont, "res/font_geekabyte_small.png"},
-    {&sdlgstate::ledfont, "res/font_led_big.png"},
+    {&sdlgstate::menufont, "font_subatomic.png"},
+    {&sdlgstate::largefont, "font_geekabyte_big.png"},
+    {&sdlgstate::smallfont, "font_geekabyte_small.png"},
+    {&sdlgstate::ledfont, "font_led_big.png"},
 };
 
 // How an image is laid over the buffer: alpha 150 or opaque, with or
@@ -89,17 +89,17 @@ const fontslot fontslots[] = {
 enum { PLAIN, KEYED, KEYEDALPHA };
 struct imageslot {
     SDL_Surface* sdlgstate::* image;
-    const char* path;
+    const char* name; // in the resource directory
     int blending;
 };
 // Loaded in this order.
 const imageslot imageslots[] = {
-    {&sdlgstate::menubg, "res/menubg.png", PLAIN},
-    {&sdlgstate::playbg, "res/playbg.png", PLAIN},
-    {&sdlgstate::infobg, "res/infobg.png", KEYEDALPHA},
-    {&sdlgstate::hintbg, "res/hintbg.png", KEYEDALPHA},
-    {&sdlgstate::oopsbg, "res/oopsbg.png", KEYEDALPHA},
-    {&sdlgstate::sprites, "res/sprites.png", KEYED},
+    {&sdlgstate::menubg, "menubg.png", PLAIN},
+    {&sdlgstate::playbg, "playbg.png", PLAIN},
+    {&sdlgstate::infobg, "infobg.png", KEYEDALPHA},
+    {&sdlgstate::hintbg, "hintbg.png", KEYEDALPHA},
+    {&sdlgstate::oopsbg, "oopsbg.png", KEYEDALPHA},
+    {&sdlgstate::sprites, "sprites.png", KEYED},
 };
 
 void setblending(SDL_Surface* image, int blending)
@@ -209,15 +209,17 @@ struct readimages {
     int read()
     {
         for (size_t i = 0; i < std::size(fontslots); ++i)
-            if (!(fonts[i] = readimage(fontslots[i].path))) {
+            if (!(fonts[i] = readimage(resourcefile(fontslots[i].name).c_str()))) {
                 std::puts("font_img_sur IMG_Load error");
                 return 0;
             }
-        for (size_t i = 0; i < std::size(imageslots); ++i)
-            if (!(images[i] = readimage(imageslots[i].path))) {
-                std::printf("%s IMG_Load error\n", imageslots[i].path);
+        for (size_t i = 0; i < std::size(imageslots); ++i) {
+            std::string path = resourcefile(imageslots[i].name);
+            if (!(images[i] = readimage(path.c_str()))) {
+                std::printf("%s IMG_Load error\n", path.c_str());
                 return 0;
             }
+        }
         return 1;
     }
 };
@@ -275,7 +277,7 @@ int _sdloutputinitialize(int fullscreenflag)
     for (size_t i = 0; i < std::size(imageslots); ++i) {
         SDL_Surface* image = converted(files.images[i]);
         if (!image) {
-            std::printf("%s IMG_Load error\n", imageslots[i].path);
+            std::printf("%s IMG_Load error\n", resourcefile(imageslots[i].name).c_str());
             return 0;
         }
         setblending(image, imageslots[i].blending);

@@ -143,6 +143,27 @@ void showoops()
     showbuffer();
 }
 
+void showpaused()
+{
+    SDL_Surface* b = sdlg.buffer;
+    if (!b || !sdlg.largefont)
+        return;
+    const char* text = "PAUSED";
+    int w = SFont_TextWidth(sdlg.largefont, text), h = SFont_TextHeight(sdlg.largefont);
+    // The map window: nine cells from (4, 11).
+    int cx = 4 + 9 * sdlg.tilewidth / 2, cy = 11 + 9 * sdlg.tileheight / 2;
+    SDL_Rect band{Sint16(cx - w / 2 - 8), Sint16(cy - h / 2 - 4), Uint16(w + 16), Uint16(h + 8)};
+    SDL_FillRect(b, &band, SDL_MapRGB(b->format, 0, 0, 0));
+    write(sdlg.largefont, cx - w / 2, cy - h / 2, text);
+    showbuffer();
+}
+
+void drawendnotice(const char* text)
+{
+    // Below the score block and its record lines, above "Press any button".
+    writecentred(sdlg.smallfont, 206, text);
+}
+
 // Play has no help of its own on the handheld (no button asks for it); from
 // the keyboard F1 or "?" shows this one screen.
 static const char* const helptext[] = {

@@ -27,6 +27,14 @@ void closeingamemenu();
 // The losing picture with "OOPS" over the game view, shown.
 void showoops();
 
+// "PAUSED" on a black band across the middle of the map window, over the
+// game view in the buffer, shown.
+void showpaused();
+
+// One short line near the foot of the score screen drawn in the buffer
+// (the caller shows it): what went wrong with the level's save.
+void drawendnotice(const char* text);
+
 // One screen listing the keys and buttons of play, shown.
 void showhelp();
 

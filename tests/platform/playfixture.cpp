@@ -70,7 +70,11 @@ void feed()
     // screen: a wait first drops what was pressed before it began.
     if (virtualclock::now - matchedsince < unsigned(std::max(s.after, 10)))
         return;
-    if (s.button)
+    if (s.close) {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    } else if (s.button)
         pushbutton(s.symbol, s.down);
     else
         pushkey(s.symbol, s.down, s.unicode);
@@ -119,6 +123,13 @@ std::vector<keystep> tap(int when, int symbol, int after, int unicode)
 std::vector<keystep> tapbutton(int when, int button, int after)
 {
     return {{when, after, button, 1, 0, true}, {-1, 20, button, 0, 0, true}};
+}
+
+std::vector<keystep> closewindow(int when, int after)
+{
+    keystep s{when, after, 0, 1};
+    s.close = true;
+    return {s};
 }
 
 int PlayLoopTest::classifyscreen() const
@@ -251,6 +262,8 @@ void PlayLoopTest::loadset(const std::string& source)
 {
     std::string error;
     ASSERT_TRUE(mv::writelevelset(source, dir.file("loop.dat"), error)) << error;
+    // A test may load another set: the one before is let go.
+    mv::freeseriesdata(&context.levelset);
     readset(context.levelset, dir.file("loop.dat"));
 }
 
