@@ -30,6 +30,17 @@ using namespace xsession;
 
 using Game = gametest;
 
+// Keys past the splash screen until the main menu shows its marker on the
+// first item; false when it never does.
+bool tomenu(const session& x)
+{
+    x.key("key", "Return");
+    return session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (x.showing(316, 5, {0, 0, 0}))
+            x.key("key", "Return");
+    });
+}
+
 TEST_F(Game, FromSplashThroughAWonLevelToQuit)
 {
     startgame(game, dir, x.display);
@@ -211,11 +222,7 @@ TEST_F(Game, PlayLevelPackOpensTheFirstUnsolvedLevel)
     auto log = [&] {
         return "\nscreen: " + x.describe() + "\nstderr:\n" + slurp(dir.path / "err.txt");
     };
-    x.key("key", "Return");
-    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
-        if (x.showing(316, 5, {0, 0, 0}))
-            x.key("key", "Return");
-    })) << "no main menu" << log();
+    ASSERT_TRUE(tomenu(x)) << "no main menu" << log();
     x.key("key", "Return");
     ASSERT_TRUE(session::until([&] { return x.levelselect(); }, 20000, [&] {
         if (x.markeron(0))
@@ -239,11 +246,7 @@ TEST_F(Game, AVanishedDataFileLeavesTheMenuUsable)
     auto log = [&] {
         return "\nscreen: " + x.describe() + "\nstderr:\n" + slurp(dir.path / "err.txt");
     };
-    x.key("key", "Return");
-    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
-        if (x.showing(316, 5, {0, 0, 0}))
-            x.key("key", "Return");
-    })) << "no main menu" << log();
+    ASSERT_TRUE(tomenu(x)) << "no main menu" << log();
     fs::remove(dir.path / "data/e2e.dat");
     x.key("key", "Down");
     ASSERT_TRUE(session::until([&] { return x.markeron(1); }, 20000, [&] {
