@@ -9,7 +9,10 @@ set(MORVANE_WEBGAME "" CACHE PATH "the game folder the page preloads")
 # platform source through a header included before each.
 add_library(morvane-browser STATIC src/oshw-sdl/browser/sdlbrowser.cpp)
 
+# A page has no PulseAudio server: its stand-in takes the output's place.
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/oshw-sdl/*.cpp)
+list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/oshw-sdl/sdlpulse.cpp)
+list(APPEND PLATFORM_SOURCES src/oshw-sdl/browser/nopulse.cpp)
 add_library(morvane-platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(morvane-platform PUBLIC src/oshw-sdl ${MORVANE_WEBDEPS}/include)
 target_compile_options(morvane-platform PRIVATE

@@ -42,17 +42,6 @@ void copyname(char* dest, const char* src)
     std::snprintf(dest, NAMELEN + 1, "%s", src);
 }
 
-// An empty line or a comment. A line of blanks alone begins with white
-// space, so it is no directive and refuses the file.
-bool skippedline(const char* line)
-{
-    if (!*line)
-        return true;
-    while (std::isspace(static_cast<unsigned char>(*line)))
-        ++line;
-    return *line == '#';
-}
-
 // "lastlevel" takes a whole decimal number greater than 0, nothing else.
 int readlastlevel(const char* value)
 {
@@ -128,7 +117,7 @@ int readconfigfile(fileinfo* file, gameseries* series, char* datname)
         length = LINEBUFLEN;
         if (!filegetline(file, line, &length, nullptr))
             break;
-        if (skippedline(line))
+        if (isskippedline(line))
             continue;
         if (!applydirective(file, series, line, lineno))
             return 0;
@@ -137,22 +126,33 @@ int readconfigfile(fileinfo* file, gameseries* series, char* datname)
 }
 
 // Takes the header of the data file a configuration file names from the
-// data directory. 0 (with a warning when it cannot be opened) when unusable.
+// data directory, or else from the installed game's own data folder (a
+// player's file of the same name comes first). 0 (with a warning when it
+// cannot be opened) when unusable.
 int readconfigureddata(gameseries* series, const char* configname, const char* datname)
 {
     callsoundupdatehook();
     fileinfo* file = &series->datafile;
-    if (!openfileindir(file, seriesdatdir, datname, "rb", nullptr)) {
+    const char* dir = seriesdatdir;
+    if (!openfileindir(file, dir, datname, "rb", nullptr)) {
+        // What is there but no regular file has had its own report.
+        bool reported = errno == ENOTREGULAR;
         fileclose(file, nullptr);
-        WARN("cannot use %s: %s unavailable", configname, datname);
-        return 0;
+        dir = packdatdir;
+        if (reported || !dir || !*dir || !openfileindir(file, dir, datname, "rb", nullptr)) {
+            reported = reported || errno == ENOTREGULAR;
+            fileclose(file, nullptr);
+            if (!reported)
+                WARN("cannot use %s: %s unavailable", configname, datname);
+            return 0;
+        }
     }
     int ok = readseriesheader(series);
     fileclose(file, nullptr);
     clearfileinfo(file);
     if (!ok)
         return 0;
-    series->datafilename = getpathforfileindir(seriesdatdir, datname);
+    series->datafilename = getpathforfileindir(dir, datname);
     return series->datafilename != nullptr;
 }
 

@@ -5,17 +5,21 @@
 
 #include "SFont.h"
 #include "err.h"
+#include "fileio.h"
 #include "sdlgen.h"
+#include "sdlimage.h"
 #include "sdloutdraw.h"
 #include "sdltext.h"
 #include "state.h"
 
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace mv {
 
@@ -48,28 +52,36 @@ int readwindowscale()
     return 1;
 }
 
-// An image from res/, converted to the display format; null when it cannot
-// be read or converted.
-SDL_Surface* loadconverted(const char* path)
+// An image of the resource directory as the file holds it; null when it cannot be read,
+// after a report that names the file and says why.
+SDL_Surface* readimage(const char* path)
 {
-    SDL_Surface* raw = IMG_Load(path);
-    if (!raw)
-        return nullptr;
-    SDL_Surface* converted = SDL_DisplayFormat(raw);
+    SDL_Surface* raw = loadimagefile(path);
+    if (!raw && errno != ENOTREGULAR)
+        ERRMSG(path, "cannot read image: %s", SDL_GetError());
+    return raw;
+}
+
+// The image in the display format, replacing the one read (null when it
+// cannot be converted).
+SDL_Surface* converted(SDL_Surface*& raw)
+{
+    SDL_Surface* image = SDL_DisplayFormat(raw);
     SDL_FreeSurface(raw);
-    return converted;
+    raw = nullptr;
+    return image;
 }
 
 struct fontslot {
     SFont_Font* sdlgstate::* font;
-    const char* path;
+    const char* name; // in the resource directory
 };
 // Loaded in this order.
 const fontslot fontslots[] = {
-    {&sdlgstate::menufont, "res/font_subatomic.png"},
-    {&sdlgstate::largefont, "res/font_geekabyte_big.png"},
-    {&sdlgstate::smallfont, "res/font_geekabyte_small.png"},
-    {&sdlgstate::ledfont, "res/font_led_big.png"},
+    {&sdlgstate::menufont, "font_subatomic.png"},
+    {&sdlgstate::largefont, "font_geekabyte_big.png"},
+    {&sdlgstate::smallfont, "font_geekabyte_small.png"},
+    {&sdlgstate::ledfont, "font_led_big.png"},
 };
 
 // How an image is laid over the buffer: alpha 150 or opaque, with or
@@ -77,17 +89,17 @@ const fontslot fontslots[] = {
 enum { PLAIN, KEYED, KEYEDALPHA };
 struct imageslot {
     SDL_Surface* sdlgstate::* image;
-    const char* path;
+    const char* name; // in the resource directory
     int blending;
 };
 // Loaded in this order.
 const imageslot imageslots[] = {
-    {&sdlgstate::menubg, "res/menubg.png", PLAIN},
-    {&sdlgstate::playbg, "res/playbg.png", PLAIN},
-    {&sdlgstate::infobg, "res/infobg.png", KEYEDALPHA},
-    {&sdlgstate::hintbg, "res/hintbg.png", KEYEDALPHA},
-    {&sdlgstate::oopsbg, "res/oopsbg.png", KEYEDALPHA},
-    {&sdlgstate::sprites, "res/sprites.png", KEYED},
+    {&sdlgstate::menubg, "menubg.png", PLAIN},
+    {&sdlgstate::playbg, "playbg.png", PLAIN},
+    {&sdlgstate::infobg, "infobg.png", KEYEDALPHA},
+    {&sdlgstate::hintbg, "hintbg.png", KEYEDALPHA},
+    {&sdlgstate::oopsbg, "oopsbg.png", KEYEDALPHA},
+    {&sdlgstate::sprites, "sprites.png", KEYED},
 };
 
 void setblending(SDL_Surface* image, int blending)
@@ -180,6 +192,38 @@ int scaledcopy(SDL_Surface* from, SDL_Surface* to, int scale)
     return 1;
 }
 
+// The fonts and the images as read from their files, before any window.
+struct readimages {
+    SDL_Surface* fonts[std::size(fontslots)] = {};
+    SDL_Surface* images[std::size(imageslots)] = {};
+    readimages(const readimages&) = delete;
+    readimages() = default;
+    ~readimages()
+    {
+        for (SDL_Surface* s : fonts)
+            SDL_FreeSurface(s);
+        for (SDL_Surface* s : images)
+            SDL_FreeSurface(s);
+    }
+    // Reads them in order; 0 at the first that cannot be read.
+    int read()
+    {
+        for (size_t i = 0; i < std::size(fontslots); ++i)
+            if (!(fonts[i] = readimage(resourcefile(fontslots[i].name).c_str()))) {
+                std::puts("font_img_sur IMG_Load error");
+                return 0;
+            }
+        for (size_t i = 0; i < std::size(imageslots); ++i) {
+            std::string path = resourcefile(imageslots[i].name);
+            if (!(images[i] = readimage(path.c_str()))) {
+                std::printf("%s IMG_Load error\n", path.c_str());
+                return 0;
+            }
+        }
+        return 1;
+    }
+};
+
 } // namespace
 
 int _sdloutputinitialize(int fullscreenflag)
@@ -193,6 +237,10 @@ int _sdloutputinitialize(int fullscreenflag)
         SDL_FreeSurface(sdlg.screen); // the video surface itself: SDL ignores this
     sdlg.screen = nullptr;
     freeimagesandfonts();
+    // A missing or damaged image ends the start before a window shows.
+    readimages files;
+    if (!files.read())
+        return 0;
 
     // Everything is drawn on a 320x240 buffer; only the copy to the screen
     // is enlarged, so the screen asked for is the scaled size.
@@ -218,22 +266,22 @@ int _sdloutputinitialize(int fullscreenflag)
     cleardisplay();
     SDL_ShowCursor(SDL_DISABLE);
 
-    for (const fontslot& slot : fontslots) {
-        SDL_Surface* image = loadconverted(slot.path);
+    for (size_t i = 0; i < std::size(fontslots); ++i) {
+        SDL_Surface* image = converted(files.fonts[i]);
         if (!image) {
             std::puts("font_img_sur IMG_Load error");
             return 0;
         }
-        sdlg.*slot.font = SFont_InitFont(image);
+        sdlg.*fontslots[i].font = SFont_InitFont(image);
     }
-    for (const imageslot& slot : imageslots) {
-        SDL_Surface* image = loadconverted(slot.path);
+    for (size_t i = 0; i < std::size(imageslots); ++i) {
+        SDL_Surface* image = converted(files.images[i]);
         if (!image) {
-            std::printf("%s IMG_Load error\n", slot.path);
+            std::printf("%s IMG_Load error\n", resourcefile(imageslots[i].name).c_str());
             return 0;
         }
-        setblending(image, slot.blending);
-        sdlg.*slot.image = image;
+        setblending(image, imageslots[i].blending);
+        sdlg.*imageslots[i].image = image;
     }
     return 1;
 }
@@ -388,6 +436,18 @@ void drawnotice(const char* text)
     drawmultilinetext(sdlg.buffer, &area, text, -1, 0, sdlg.smallfont, 1);
 }
 
+const char* panelmark = nullptr;
+
+// A red plate over the name at the foot of the panel, the word centred on it.
+void drawpanelmark()
+{
+    SDL_Rect plate{226, 216, 88, 18};
+    SDL_FillRect(sdlg.buffer, &plate, SDL_MapRGB(sdlg.buffer->format, 168, 32, 32));
+    SDL_Rect area = plate;
+    area.y = Sint16(area.y + 3);
+    drawtext(sdlg.buffer, &area, panelmark, -1, TEXT_CENTRE, sdlg.smallfont, 1);
+}
+
 void drawmap(const gamestate* state)
 {
     int tw = sdlg.tilewidth, th = sdlg.tileheight;
@@ -475,9 +535,13 @@ int displaygame(const gamestate* state, int timeleft, int besttime, int showhint
         SDL_Rect area = hintloc;
         drawmultilinetext(sdlg.buffer, &area, state->hintmessage, -1, 0, sdlg.smallfont, 1);
     }
+    if (panelmark)
+        drawpanelmark();
     showbuffer();
     return 1;
 }
+
+void setpanelmark(const char* text) { panelmark = text; }
 
 int displayendmessage(int basescore, int timescore, int totalscore, int completed,
                       int newbesttime)

@@ -8,6 +8,11 @@
 #include "sdlin.h"
 #include "sdltimer.h"
 #include "settings.h"
+#include "oshw.h"
+#include "sdlgen.h"
+#include "sdlsfx.h"
+#include "soundfixture.h"
+#include "testart.h"
 
 #include <sys/resource.h>
 
@@ -236,8 +241,10 @@ TEST_F(PlayLoop, AfterTheLastLevelTheEndingThenNextStartsAtTheFirstLevel)
     EXPECT_EQ(context.current, 0);
 }
 
-// Every button of the handheld leaves the ending for the main menu, and so
-// does a key that gives no level command.
+// Every button of the handheld in the play table leaves the ending for the
+// main menu, and so does a key that gives another play command. Escape is
+// no play command and buttons 10 and 11 are in no entry of the play table:
+// the ending waits on through them for the next command.
 TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
 {
     loadset(threelevels);
@@ -245,11 +252,15 @@ TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
         const char* name;
         int joystick;
         std::vector<keystep> keys;
+        int result, current;
     } rows[] = {
-        {"Return", mv::JOYSTICK_NONE, tap(-1, SDLK_RETURN, 300)},
-        {"button 8", mv::JOYSTICK_HANDHELD, tapbutton(-1, 8, 300)},
-        {"button 6", mv::JOYSTICK_HANDHELD, tapbutton(-1, 6, 300)},
-        {"button 9", mv::JOYSTICK_HANDHELD, tapbutton(-1, 9, 300)},
+        {"Return", mv::JOYSTICK_NONE, tap(-1, SDLK_RETURN, 300), 0, 2},
+        {"button 8", mv::JOYSTICK_HANDHELD, tapbutton(-1, 8, 300), 0, 2},
+        {"button 6", mv::JOYSTICK_HANDHELD, tapbutton(-1, 6, 300), 0, 2},
+        {"button 9", mv::JOYSTICK_HANDHELD, tapbutton(-1, 9, 300), 0, 2},
+        {"Escape, then n", mv::JOYSTICK_NONE, tap(-1, SDLK_ESCAPE, 300) + tap(-1, 'n', 300), 1, 0},
+        {"buttons 10 and 11, then 8", mv::JOYSTICK_HANDHELD,
+         tapbutton(-1, 10, 300) + tapbutton(-1, 11, 300) + tapbutton(-1, 8, 300), 0, 2},
     };
     for (const row& r : rows) {
         setjoystick(r.joystick);
@@ -257,9 +268,9 @@ TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
         context.showending = 1;
         mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
         script(r.keys);
-        EXPECT_EQ(mv::runcurrentlevel(&context), 0) << r.name;
+        EXPECT_EQ(mv::runcurrentlevel(&context), r.result) << r.name;
         EXPECT_EQ(pending(), 0u) << r.name;
-        EXPECT_EQ(context.current, 2) << r.name;
+        EXPECT_EQ(context.current, r.current) << r.name;
         EXPECT_EQ(context.showending, 0) << r.name;
     }
 }
@@ -393,6 +404,121 @@ TEST_F(PlayLoop, ALevelThatCannotStartReturnsToTheSelectScreenAndOpensTheNext)
     EXPECT_EQ(context.current, 0);
 }
 
+// A map layer that ends early leaves cells holding nothing; the level is
+// still played with what was decoded, and those cells show as floor.
+TEST_F(PlayLoop, ALevelWithMissingMapBytesIsPlayedToItsEnd)
+{
+    loadset(threelevels);
+    // Row 0: a wall, Lumo, the exit, then 97 walls; cells 100-1023 are
+    // missing from the upper layer. The lower layer is all floor.
+    const std::vector<uint8_t> record = {
+        1, 0, 0, 0, 0, 0, 1, 0, 6, 0,                      // number, time, chips, detail, L1
+        0x01, 0x6C, 0x15, 0xFF, 97, 0x01,                  // upper layer
+        15, 0,                                             // L2
+        0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 4, 0, // lower layer
+        0, 0};                                             // no optional fields
+    mv::levelsetup& level = context.levelset.levels[0];
+    std::free(level.leveldata);
+    level.leveldata = static_cast<uint8_t*>(std::malloc(record.size()));
+    std::memcpy(level.leveldata, record.data(), record.size());
+    level.levelsize = int(record.size());
+
+    script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+           release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::runcurrentlevel(&context), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("level 1: 924 missing bytes in upper map layer"), std::string::npos) << err;
+    EXPECT_EQ(screenlist(), "blank select play score");
+    EXPECT_GT(context.outcome, 0);
+}
+
+// Sound on (MikMod's no-sound output): WAV files cut short or claiming far
+// more data than they hold are refused at the splash and again when the
+// level start loads the ruleset's sounds, the level plays to its end, and
+// the sounds are freed at the end without a crash.
+TEST_F(PlayLoop, DamagedSoundsAreSilentFromTheSplashToTheEnd)
+{
+    loadset(threelevels);
+    std::string wav = soundfixture::wav8(8000);
+    std::string huge = soundfixture::wav8(100);
+    for (int i = 0; i < 4; ++i)
+        huge[40 + size_t(i)] = char((0x7FFFFFF0u >> (8 * i)) & 0xFF);
+    dir.write("res/half.wav", wav.substr(0, wav.size() / 2));
+    dir.write("res/most.wav", wav.substr(0, wav.size() - 3));
+    dir.write("res/head.wav", wav.substr(0, 44));
+    dir.write("res/huge.wav", huge);
+    dir.write("res/good.wav", wav);
+    dir.write("res/rc", std::string("tileimages=tiles.bmp\nlevelcompletesound=half.wav\n"
+                                    "ticksound=most.wav\nslidingsound=head.wav\n"
+                                    "[ms]\nlevelcompletesound=huge.wav\nbombsound=good.wav\n"));
+    setenv("MORVANE_AUDIO", "none", 1);
+    // The test's own hook watches the screen; MikMod mixes after it.
+    static void (*watch)() = nullptr;
+    watch = mv::sdlg.soundupdatefunc;
+    mv::_sdlsfxshutdown();
+    ASSERT_EQ(mv::_sdlsfxinitialize(0), 1);
+    mv::sdlg.soundupdatefunc = [] {
+        watch();
+        mv::_updatesound();
+    };
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(mv::initresources(), 1);
+    ASSERT_EQ(mv::loadgameresources(0), 1);
+    script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+           release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100));
+    EXPECT_EQ(mv::runcurrentlevel(&context), 1);
+    mv::freeallresources();
+    mv::_sdlsfxshutdown();
+    mv::sdlg.soundupdatefunc = watch;
+    unsetenv("MORVANE_AUDIO");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(screenlist(), "blank select play score");
+    EXPECT_GT(context.outcome, 0);
+    for (const char* line : {"/res/half.wav: its sound data is cut short\n",
+                             "/res/most.wav: its sound data is cut short\n",
+                             "/res/head.wav: its sound data is cut short\n",
+                             "/res/huge.wav: its sound data is cut short\n"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    EXPECT_EQ(err.find("good.wav"), std::string::npos) << err;
+}
+
+// On the level select screen the confirming button and the four face
+// buttons start play; the other buttons that neither change the level nor
+// leave for the menu do nothing there.
+TEST_F(PlayLoop, TheLevelSelectButtonsThatStartPlay)
+{
+    loadset(threelevels);
+    setjoystick(mv::JOYSTICK_HANDHELD);
+    const std::vector<keystep> win = hold(SCREEN_PLAY, 6) + release(SCREEN_SCORE, 6) +
+                                     tapbutton(SCREEN_SCORE, 8, 100);
+    for (int button = 0; button < 19; ++button) {
+        if (button == 2 || button == 6 || button == 9 || button == 10 || button == 11)
+            continue; // the level changes or the main menu
+        bool plays = button == 8 || (button >= 12 && button <= 15);
+        context.current = 0;
+        mv::displaylevelselect = 1;
+        std::size_t seen = screens().size();
+        std::vector<keystep> keys = tapbutton(SCREEN_SELECT, button);
+        for (keystep& k : keys)
+            k.button = true;
+        if (plays) {
+            for (keystep k : win) {
+                k.button = true;
+                keys.push_back(k);
+            }
+        } else {
+            keys = keys + tapbutton(SCREEN_SELECT, 9, 200);
+        }
+        script(keys);
+        EXPECT_EQ(mv::runcurrentlevel(&context), plays ? 1 : 0) << button;
+        EXPECT_EQ(pending(), 0u) << button;
+        std::string shown = kindsfrom(screens(), seen);
+        EXPECT_EQ(shown.find("play score") != std::string::npos, plays) << button << ": " << shown;
+        EXPECT_EQ(shown.find("play") != std::string::npos, plays) << button << ": " << shown;
+    }
+}
+
 TEST_F(PlayLoop, TheSpeedFactorLengthensEveryTick)
 {
     loadset(closed);
@@ -466,6 +592,40 @@ TEST_F(PlayLoop, PauseAndHelpStopTheClock)
     EXPECT_GT(s[5].tick, 10);
 }
 
+// A pause shows "PAUSED" on a black band over the map under either
+// ruleset: black pixels across the middle of the map window, with the
+// letters' pixels among them.
+TEST_F(PlayLoop, APauseSaysSoUnderBothRulesets)
+{
+    for (const char* ruleset : {"ms", "lynx"}) {
+        loadset(std::string("ruleset ") + ruleset + "\nlevel 1\ntime 100\nmap\n#####\n#@  #\n#####\nend\n");
+        int best = 0, letters = 0;
+        virtualclock::onsleep = [&] {
+            int cy = 11 + 9 * mv::sdlg.tileheight / 2, cx = 4 + 9 * mv::sdlg.tilewidth / 2;
+            SDL_Surface* s = mv::sdlg.screen;
+            Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+            int dark = 0, lit = 0;
+            for (int x = cx - 20; x < cx + 20; ++x) {
+                (testart::pixel(s, x, cy - 1) == black ? dark : lit)++;
+                lit += testart::pixel(s, x, cy + 1) != black;
+            }
+            if (dark > best) {
+                best = dark;
+                letters = lit;
+            }
+        };
+        script(tap(SCREEN_SELECT, SDLK_RETURN) + tap(SCREEN_PLAY, SDLK_BACKSPACE, 300) +
+               tap(-1, SDLK_BACKSPACE, 300) + tap(SCREEN_PLAY, 'q', 300) + tap(SCREEN_MENU, SDLK_UP) +
+               tap(SCREEN_MENU, SDLK_RETURN, 250));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mv::runcurrentlevel(&context), 0) << ruleset;
+        testing::internal::GetCapturedStderr();
+        virtualclock::onsleep = nullptr;
+        EXPECT_GT(best, 10) << ruleset << ": no black band";
+        EXPECT_GT(letters, 2) << ruleset << ": no letters on it";
+    }
+}
+
 TEST_F(PlayLoop, LeavingTheGameEndsTheProcessWithStatusZero)
 {
     loadset(closed);
@@ -483,6 +643,44 @@ TEST_F(PlayLoop, LeavingTheGameEndsTheProcessWithStatusZero)
             {
                 script(r.keys);
                 mv::runcurrentlevel(&context);
+                std::exit(3);
+            },
+            testing::ExitedWithCode(0), "")
+            << r.name;
+    }
+}
+
+// The window's close button on every screen of level play.
+TEST_F(PlayLoop, TheCloseButtonEndsTheProcessFromEveryScreen)
+{
+    loadset(threelevels);
+    std::vector<keystep> start = tap(SCREEN_SELECT, SDLK_RETURN);
+    struct row {
+        const char* name;
+        int level;
+        bool ending;
+        std::vector<keystep> keys;
+    } rows[] = {
+        {"level select", 0, false, closewindow(SCREEN_SELECT, 100)},
+        {"play", 0, false, start + closewindow(SCREEN_PLAY, 20)},
+        {"pause", 0, false, start + tap(SCREEN_PLAY, SDLK_BACKSPACE, 20) + closewindow(-1, 300)},
+        {"help", 0, false, start + tap(SCREEN_PLAY, SDLK_F1, 20) + closewindow(SCREEN_HELP, 300)},
+        {"in-game menu", 0, false, start + tap(SCREEN_PLAY, 'q', 20) + closewindow(SCREEN_MENU, 300)},
+        {"oops", 1, false, start + hold(SCREEN_PLAY, SDLK_RIGHT) + closewindow(SCREEN_OOPS, 50)},
+        {"score", 0, false, start + hold(SCREEN_PLAY, SDLK_RIGHT) + closewindow(SCREEN_SCORE, 100)},
+        {"ending", 2, true, closewindow(-1, 300)},
+    };
+    for (const row& r : rows) {
+        context.current = r.level;
+        context.showending = r.ending;
+        if (r.ending)
+            mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
+        // As the main menu calls it: again and again until it returns 0.
+        EXPECT_EXIT(
+            {
+                script(r.keys);
+                while (mv::runcurrentlevel(&context))
+                    ;
                 std::exit(3);
             },
             testing::ExitedWithCode(0), "")
@@ -544,8 +742,55 @@ TEST_F(PlayLoop, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(context.showending, 1);
     EXPECT_NE(context.levelset.levels[2].besttime, INT_MAX);
     EXPECT_EQ(slurp(saved), before);
+    EXPECT_EQ(context.saveerror, EFBIG);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path / "save"))
         EXPECT_EQ(entry.path().string(), saved) << "a temporary file was left behind";
+}
+
+// The score screen's notice line: empty after a save, written after a save
+// that failed; and the level that could not be stored is not solved when
+// the set is read again.
+TEST_F(PlayLoop, AFailedSaveIsNoticedOnTheScoreScreen)
+{
+    loadset(threelevels);
+    // Glyph pixels in the notice's row while the score screen shows.
+    int noticepixels = -1;
+    virtualclock::onsleep = [&] {
+        if (classifyscreen() != SCREEN_SCORE)
+            return;
+        SDL_Surface* s = mv::sdlg.screen;
+        Uint32 background = testart::pixel(s, 2, 209);
+        int n = 0;
+        for (int y = 206; y < 216; ++y)
+            for (int x = 0; x < 320; ++x)
+                n += testart::pixel(s, x, y) != background;
+        noticepixels = std::max(noticepixels, n);
+    };
+    std::vector<keystep> win = tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+                               release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100);
+    script(win);
+    ASSERT_EQ(mv::runcurrentlevel(&context), 1);
+    EXPECT_EQ(context.saveerror, 0);
+    EXPECT_EQ(noticepixels, 0) << "a save that worked has no notice";
+
+    // The save folder is a file now: nothing can be written there.
+    std::filesystem::remove_all(dir.path / "save");
+    dir.write("save", std::string("in the way"));
+    noticepixels = -1;
+    context.current = 2;
+    script(win);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::runcurrentlevel(&context), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err, "") << "the failure is reported on standard error too";
+    EXPECT_NE(context.saveerror, 0);
+    EXPECT_GT(noticepixels, 20) << "the notice is drawn";
+    virtualclock::onsleep = nullptr;
+
+    std::filesystem::remove(dir.path / "save");
+    std::filesystem::create_directory(dir.path / "save");
+    loadset(threelevels);
+    EXPECT_FALSE(mv::issolved(&context, 2));
 }
 
 TEST_F(PlayLoop, ARulesetWithoutTileImagesEndsTheProcess)

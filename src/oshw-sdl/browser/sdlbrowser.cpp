@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 extern "C" void morvane_present(const void* pixels, int width, int height);
 
@@ -65,9 +67,29 @@ SDL_Surface* copysurface(SDL_Surface* from)
     return to;
 }
 
+// The bytes of the file last handed to the image loader, which decodes
+// them before it returns.
+std::vector<unsigned char> filebytes;
+
 } // namespace
 
 extern "C" {
+
+// The rest of an open file as an SDL stream over memory (the browser's SDL
+// reads images from memory or by name only). A read error gives no stream.
+SDL_RWops* browserrwfromfp(FILE* fp, SDL_bool)
+{
+    filebytes.clear();
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
+        filebytes.insert(filebytes.end(), chunk, chunk + n);
+    if (std::ferror(fp)) {
+        SDL_SetError("cannot read the image file");
+        return nullptr;
+    }
+    return SDL_RWFromConstMem(filebytes.data(), int(filebytes.size()));
+}
 
 SDL_Surface* browsercreatesurface(Uint32, int width, int height, int, Uint32, Uint32, Uint32, Uint32)
 {

@@ -28,6 +28,8 @@
 // The browser's SDL starts no subsystem after SDL_Init, so its joystick
 // (the page's gamepad) would send no events.
 #define SDL_InitSubSystem morvane_initsubsystem
+// Files reach the browser's image loader as bytes in memory.
+#define SDL_RWFromFP browserrwfromfp
 // The page's audio, through MikMod's SDL output, stands where the
 // handheld's sound device is.
 #define drv_oss drv_sdl
