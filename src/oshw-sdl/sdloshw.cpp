@@ -59,6 +59,10 @@ void dispatch(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
+        // Alt+F4 is the close key of most desktops; where no window manager
+        // turns it into a close request it ends the game the same way.
+        if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
+            std::exit(0);
         hidecursor();
         keyevent(event.key.keysym.sym, 1);
         // A typed character is reported as a press and a release of its code.
@@ -90,7 +94,7 @@ void dispatch(const SDL_Event& event)
             _padaxiseventcallback(event.jaxis.axis, event.jaxis.value);
         }
         break;
-    case SDL_QUIT:
+    case SDL_QUIT: // the window's close button, on every screen
         std::exit(0);
     default:
         break;

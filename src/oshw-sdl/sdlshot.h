@@ -3,6 +3,9 @@
 // SDL-free, for tools.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace mv {
 
 // Selects SDL's dummy video driver, starts SDL's video and the text, tile
@@ -15,5 +18,9 @@ void stopheadlessdisplay();
 // Writes the screen's pixels to path as a 24-bit BMP, or as a PNG when the
 // name ends in ".png". 1, or 0 after a report naming the file.
 int savescreen(const char* path);
+
+// The off-screen buffer (the unscaled picture) as 0xRRGGBB pixels, rows top
+// first; width and height in *w and *h. 1, or 0 when there is none.
+int grabbuffer(std::vector<uint32_t>& pixels, int* w, int* h);
 
 } // namespace mv
