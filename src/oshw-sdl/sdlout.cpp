@@ -5,17 +5,21 @@
 
 #include "SFont.h"
 #include "err.h"
+#include "fileio.h"
 #include "sdlgen.h"
+#include "sdlimage.h"
 #include "sdloutdraw.h"
 #include "sdltext.h"
 #include "state.h"
 
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace mv {
 
@@ -48,16 +52,24 @@ int readwindowscale()
     return 1;
 }
 
-// An image of the resource directory, converted to the display format;
-// null when it cannot be read or converted.
-SDL_Surface* loadconverted(const char* path)
+// An image of the resource directory as the file holds it; null when it cannot be read,
+// after a report that names the file and says why.
+SDL_Surface* readimage(const char* path)
 {
-    SDL_Surface* raw = IMG_Load(path);
-    if (!raw)
-        return nullptr;
-    SDL_Surface* converted = SDL_DisplayFormat(raw);
+    SDL_Surface* raw = loadimagefile(path);
+    if (!raw && errno != ENOTREGULAR)
+        ERRMSG(path, "cannot read image: %s", SDL_GetError());
+    return raw;
+}
+
+// The image in the display format, replacing the one read (null when it
+// cannot be converted).
+SDL_Surface* converted(SDL_Surface*& raw)
+{
+    SDL_Surface* image = SDL_DisplayFormat(raw);
     SDL_FreeSurface(raw);
-    return converted;
+    raw = nullptr;
+    return image;
 }
 
 struct fontslot {
@@ -180,6 +192,38 @@ int scaledcopy(SDL_Surface* from, SDL_Surface* to, int scale)
     return 1;
 }
 
+// The fonts and the images as read from their files, before any window.
+struct readimages {
+    SDL_Surface* fonts[std::size(fontslots)] = {};
+    SDL_Surface* images[std::size(imageslots)] = {};
+    readimages(const readimages&) = delete;
+    readimages() = default;
+    ~readimages()
+    {
+        for (SDL_Surface* s : fonts)
+            SDL_FreeSurface(s);
+        for (SDL_Surface* s : images)
+            SDL_FreeSurface(s);
+    }
+    // Reads them in order; 0 at the first that cannot be read.
+    int read()
+    {
+        for (size_t i = 0; i < std::size(fontslots); ++i)
+            if (!(fonts[i] = readimage(resourcefile(fontslots[i].name).c_str()))) {
+                std::puts("font_img_sur IMG_Load error");
+                return 0;
+            }
+        for (size_t i = 0; i < std::size(imageslots); ++i) {
+            std::string path = resourcefile(imageslots[i].name);
+            if (!(images[i] = readimage(path.c_str()))) {
+                std::printf("%s IMG_Load error\n", path.c_str());
+                return 0;
+            }
+        }
+        return 1;
+    }
+};
+
 } // namespace
 
 int _sdloutputinitialize(int fullscreenflag)
@@ -193,6 +237,10 @@ int _sdloutputinitialize(int fullscreenflag)
         SDL_FreeSurface(sdlg.screen); // the video surface itself: SDL ignores this
     sdlg.screen = nullptr;
     freeimagesandfonts();
+    // A missing or damaged image ends the start before a window shows.
+    readimages files;
+    if (!files.read())
+        return 0;
 
     // Everything is drawn on a 320x240 buffer; only the copy to the screen
     // is enlarged, so the screen asked for is the scaled size.
@@ -218,23 +266,22 @@ int _sdloutputinitialize(int fullscreenflag)
     cleardisplay();
     SDL_ShowCursor(SDL_DISABLE);
 
-    for (const fontslot& slot : fontslots) {
-        SDL_Surface* image = loadconverted(resourcefile(slot.name).c_str());
+    for (size_t i = 0; i < std::size(fontslots); ++i) {
+        SDL_Surface* image = converted(files.fonts[i]);
         if (!image) {
             std::puts("font_img_sur IMG_Load error");
             return 0;
         }
-        sdlg.*slot.font = SFont_InitFont(image);
+        sdlg.*fontslots[i].font = SFont_InitFont(image);
     }
-    for (const imageslot& slot : imageslots) {
-        std::string path = resourcefile(slot.name);
-        SDL_Surface* image = loadconverted(path.c_str());
+    for (size_t i = 0; i < std::size(imageslots); ++i) {
+        SDL_Surface* image = converted(files.images[i]);
         if (!image) {
-            std::printf("%s IMG_Load error\n", path.c_str());
+            std::printf("%s IMG_Load error\n", resourcefile(imageslots[i].name).c_str());
             return 0;
         }
-        setblending(image, slot.blending);
-        sdlg.*slot.image = image;
+        setblending(image, imageslots[i].blending);
+        sdlg.*imageslots[i].image = image;
     }
     return 1;
 }
