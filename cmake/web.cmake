@@ -37,8 +37,7 @@ target_link_options(morvane PRIVATE
   # The image decoder is called from the browser SDL's JavaScript.
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free
   --js-library ${WEB}/morvane-library.js
-  --preload-file ${MORVANE_WEBGAME}@/game
-  --exclude-file ${MORVANE_WEBGAME}/morvane)
+  --preload-file ${MORVANE_WEBGAME}@/game)
 set_property(TARGET morvane APPEND PROPERTY LINK_DEPENDS ${WEB}/morvane-library.js)
 
 # The headless tools for node, reading and writing the real file system.
