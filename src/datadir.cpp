@@ -110,9 +110,16 @@ int parsedatadir()
             ERRMSG(seriesdir, "can't access directory");
         return 1;
     }
-    for (const dataconfig& c : configs)
-        if (!c.kept && !writeconfig(c))
-            ERRMSG(nullptr, "write error in parsedatadir()");
+    // A folder that refuses one file mostly refuses them all: the first
+    // failure is reported, naming the folder and why, and the rest are
+    // still tried.
+    bool reported = false;
+    for (const dataconfig& c : configs) {
+        if (c.kept || writeconfig(c) || reported)
+            continue;
+        ERRMSG(seriesdir, "write error in parsedatadir(): %s", std::strerror(errno));
+        reported = true;
+    }
     return 1;
 }
 
