@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -62,9 +63,19 @@ namespace mv {
 
 int listdataconfigs(std::vector<dataconfig>& configs)
 {
-    // A player's own data file comes before the installed one of its name.
+    // A player's own data file comes before the installed one of its name,
+    // which then gives way: a level set of the installed pack whose name a
+    // file of the player's already gives is left out.
     int listed = 0;
+    size_t owncount = 0;
+    auto givenbyplayer = [&](const std::string& name) {
+        auto own = configs.begin() + long(owncount);
+        return std::find_if(configs.begin(), own,
+                            [&](const dataconfig& o) { return o.name == name; }) != own;
+    };
     for (const char* dir : {seriesdatdir, packdatdir}) {
+        if (dir == packdatdir)
+            owncount = configs.size();
         if (!dir || !*dir)
             continue;
         glob_t found;
@@ -90,6 +101,8 @@ int listdataconfigs(std::vector<dataconfig>& configs)
                 c.ruleset = ruleset;
                 struct stat cst;
                 c.kept = stat(c.path.c_str(), &cst) == 0 && cst.st_size > 0;
+                if (dir == packdatdir && givenbyplayer(c.name))
+                    continue;
                 configs.push_back(c);
             }
         }

@@ -189,4 +189,23 @@ TEST(DataDir, InstalledPackFolderIsScannedAfterThePlayersOwn)
                                                "./sets/lumos-lynx.dac lumos.dat"}));
 }
 
+// A data file of the installed pack that has the name of one of the
+// player's own gives way to it: its level sets are listed once.
+TEST(DataDir, PlayersOwnFileHidesThePacksOfTheSameName)
+{
+    inside in("./sets", "./data", "./pack");
+    for (const char* dir : {"data", "pack"})
+        fs::create_directories(dir);
+    in.dir.write("data/lumos.dat", std::string("mine"));
+    in.dir.write("pack/lumos.dat", std::string("installed"));
+    in.dir.write("pack/other.dat", std::string("installed"));
+    std::vector<mv::dataconfig> configs;
+    ASSERT_EQ(mv::listdataconfigs(configs), 1);
+    std::vector<std::string> names;
+    for (const mv::dataconfig& c : configs)
+        names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"lumos-ms.dac", "lumos-lynx.dac", "other-ms.dac",
+                                               "other-lynx.dac"}));
+}
+
 } // namespace
