@@ -17,18 +17,25 @@ foreach(size 64 256)
 endforeach()
 
 # The manual page and the changelog compressed as Debian wants them; the
-# copyright file holds our licence and the font's.
+# copyright file holds our licence and the font's, with the font's notice.
 set(MORVANE_PACKAGING ${CMAKE_BINARY_DIR}/packaging)
+set(MORVANE_FONTCOPYRIGHT /usr/share/doc/fonts-spleen/copyright)
 add_custom_command(OUTPUT ${MORVANE_PACKAGING}/morvane.6.gz ${MORVANE_PACKAGING}/changelog.gz
+    ${MORVANE_PACKAGING}/copyright
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVANE_PACKAGING}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/packaging/copyright
+    -DFONTCOPYRIGHT=${MORVANE_FONTCOPYRIGHT} -DOUT=${MORVANE_PACKAGING}/copyright
+    -P ${CMAKE_SOURCE_DIR}/packaging/copyright.cmake
   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/morvane.6 > ${MORVANE_PACKAGING}/morvane.6.gz
   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${MORVANE_PACKAGING}/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/morvane.6 ${CMAKE_SOURCE_DIR}/packaging/changelog
+    ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/packaging/copyright.cmake
   VERBATIM)
 add_custom_target(packaging-files ALL
-  DEPENDS ${MORVANE_PACKAGING}/morvane.6.gz ${MORVANE_PACKAGING}/changelog.gz)
+  DEPENDS ${MORVANE_PACKAGING}/morvane.6.gz ${MORVANE_PACKAGING}/changelog.gz
+    ${MORVANE_PACKAGING}/copyright)
 install(FILES ${MORVANE_PACKAGING}/morvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${MORVANE_PACKAGING}/changelog.gz
+install(FILES ${MORVANE_PACKAGING}/copyright ${MORVANE_PACKAGING}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvane2x)
 
 set(CPACK_PACKAGE_NAME morvane2x)

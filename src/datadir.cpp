@@ -63,7 +63,9 @@ namespace mv {
 
 int listdataconfigs(std::vector<dataconfig>& configs)
 {
-    // A player's own data file comes before the installed one of its name.
+    // A player's own data files are scanned before the installed pack, so
+    // one of the player's claims its stem (below) and the installed file of
+    // the same stem gives way.
     int listed = 0;
     for (const char* dir : {seriesdatdir, packdatdir}) {
         if (!dir || !*dir)
@@ -121,9 +123,16 @@ int parsedatadir()
             ERRMSG(seriesdir, "can't access directory");
         return 1;
     }
-    for (const dataconfig& c : configs)
-        if (!c.kept && !writeconfig(c))
-            ERRMSG(nullptr, "write error in parsedatadir()");
+    // A folder that refuses one file mostly refuses them all: the first
+    // failure is reported, naming the folder and why, and the rest are
+    // still tried.
+    bool reported = false;
+    for (const dataconfig& c : configs) {
+        if (c.kept || writeconfig(c) || reported)
+            continue;
+        ERRMSG(seriesdir, "write error in parsedatadir(): %s", std::strerror(errno));
+        reported = true;
+    }
     return 1;
 }
 

@@ -136,8 +136,12 @@ int installeddirs(defaultdirs* dirs)
 int makefolders(const std::string& dir)
 {
     struct stat st;
-    if (stat(dir.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
+    if (stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return 1;
+        errno = ENOTDIR; // the reason given for a file in the folder's place
+        return 0;
+    }
     size_t slash = dir.find_last_not_of('/');
     slash = slash == std::string::npos ? std::string::npos : dir.rfind('/', slash);
     if (slash != std::string::npos && slash > 0 && !makefolders(dir.substr(0, slash)))

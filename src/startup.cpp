@@ -199,10 +199,16 @@ int checklevelargument(const startupdata* start)
         bad = start->savefilename;
     else if (start->savefilename && wholenumber(start->savefilename))
         bad = start->savefilename;
-    if (!bad)
-        return 1;
-    ERRMSG(bad, "not a level number (levels count from 1)");
-    return 0;
+    if (bad) {
+        ERRMSG(bad, "not a level number (levels count from 1)");
+        return 0;
+    }
+    // Only the reports read a solution file by another name: in the game a
+    // second name, often a LEVEL mistyped, would otherwise vanish unsaid.
+    if (start->savefilename)
+        WARN("%s: not a level number, nor a solution file the game can use: ignored",
+             start->savefilename);
+    return 1;
 }
 
 // ---- Directories ----

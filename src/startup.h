@@ -53,7 +53,8 @@ void checknames(startupdata* start);
 
 // For the game: a positional argument that can only have been meant as
 // LEVEL but is none (a whole number below 1 or too large, or a second name
-// that begins with a digit) is one report; 0 then.
+// that begins with a digit) is one report; 0 then. Any other second name
+// (SNAME, which the game does not use) is one warning.
 int checklevelargument(const startupdata* start);
 void freestartupdata(startupdata* start);
 

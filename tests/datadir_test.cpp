@@ -152,6 +152,39 @@ TEST(DataDir, UnusableSetsFolderIsReportedOnce)
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
 
+// Configuration files that cannot be written (here links into a missing
+// folder, which not even the superuser can follow) are one report naming
+// the level set folder and the reason, however many there are; the others
+// are still written.
+TEST(DataDir, UnwritableConfigurationsAreOneReport)
+{
+    const struct {
+        std::vector<std::string> blocked; // configurations that cannot be written
+        std::vector<std::string> written;
+    } cases[] = {
+        {{"a-ms.dac", "a-lynx.dac", "b-ms.dac", "b-lynx.dac"}, {}},
+        {{"a-ms.dac"}, {"a-lynx.dac", "b-ms.dac", "b-lynx.dac"}},
+    };
+    for (const auto& c : cases) {
+        inside in;
+        fs::create_directories("data");
+        fs::create_directories("sets");
+        in.dir.write("data/a.dat", std::string("x"));
+        in.dir.write("data/b.dat", std::string("x"));
+        for (const std::string& name : c.blocked)
+            fs::create_symlink(in.dir.path / "missing" / name, fs::path("sets") / name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mv::parsedatadir(), 1);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::regex_replace(err, std::regex(R"(\[morvane:[0-9]+\])"), "[morvane:N]"),
+                  "error: [morvane:N] ./sets: write error in parsedatadir(): No such file or "
+                  "directory\n");
+        for (const std::string& name : c.written)
+            EXPECT_TRUE(fs::is_regular_file(fs::path("sets") / name)) << name;
+        EXPECT_FALSE(fs::exists("missing"));
+    }
+}
+
 // The scan reads the data directory it is given and writes into the level
 // set directory it is given, whatever the working folder holds; a folder
 // name with pattern characters is taken as written.
@@ -187,6 +220,25 @@ TEST(DataDir, InstalledPackFolderIsScannedAfterThePlayersOwn)
                                                "./sets/mine-lynx.dac mine.dat",
                                                "./sets/lumos-ms.dac lumos.dat",
                                                "./sets/lumos-lynx.dac lumos.dat"}));
+}
+
+// A data file of the installed pack that has the name of one of the
+// player's own gives way to it: its level sets are listed once.
+TEST(DataDir, PlayersOwnFileHidesThePacksOfTheSameName)
+{
+    inside in("./sets", "./data", "./pack");
+    for (const char* dir : {"data", "pack"})
+        fs::create_directories(dir);
+    in.dir.write("data/lumos.dat", std::string("mine"));
+    in.dir.write("pack/lumos.dat", std::string("installed"));
+    in.dir.write("pack/other.dat", std::string("installed"));
+    std::vector<mv::dataconfig> configs;
+    ASSERT_EQ(mv::listdataconfigs(configs), 1);
+    std::vector<std::string> names;
+    for (const mv::dataconfig& c : configs)
+        names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"lumos-ms.dac", "lumos-lynx.dac", "other-ms.dac",
+                                               "other-lynx.dac"}));
 }
 
 } // namespace

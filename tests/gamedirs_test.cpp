@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -92,6 +94,28 @@ TEST(GameDirs, FoldersAreMadeWithTheirParentsOnlyForTheUser)
     d.write("file", std::string("x"));
     EXPECT_EQ(mv::makefolders(d.file("file")), 0);
     EXPECT_EQ(mv::makefolders(d.file("file/sub")), 0);
+}
+
+// The reason reported for a folder that cannot be made is the real one,
+// whatever a call before left in errno.
+TEST(GameDirs, AFolderThatCannotBeMadeGivesItsReason)
+{
+    testdir d;
+    d.write("file", std::string("x"));
+    const struct {
+        std::string dir;
+        int error;
+    } cases[] = {
+        {d.file("file"), ENOTDIR},
+        {d.file("file/"), ENOTDIR},
+        {d.file("file/sub"), ENOTDIR},
+        {d.file("file/sub/deeper"), ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        errno = EINVAL;
+        EXPECT_EQ(mv::makefolders(c.dir), 0) << c.dir;
+        EXPECT_EQ(errno, c.error) << c.dir << ": " << std::strerror(errno);
+    }
 }
 
 TEST(GameDirs, AbsoluteFolderNamesTheFolderForThePlayer)

@@ -103,4 +103,30 @@ TEST(GameNames, UnknownNameOrBadLevelIsOneLine)
     }
 }
 
+// A second name, where a LEVEL that is not a number lands, is no
+// solution file name for the game (only the reports take one): it is one
+// warning naming it, and the game goes on without it.
+TEST(GameNames, ASecondNameIsOneWarningInTheGame)
+{
+    testdir folder;
+    laygamefolder(folder, {});
+    const std::vector<std::string> cases[] = {
+        {"e2e-ms.dac", "five"},
+        {"e2e-ms.dac", "five", "2"},
+        {"e2e-ms.dac", "2", "mine.mvs"},
+    };
+    for (const auto& args : cases) {
+        programresult r = runprogram(MORVANE_BIN, args, {}, folder.path.string());
+        std::string where = testing::PrintToString(args);
+        std::string err = withoutlines(r.err);
+        std::string name = args[1] == "2" ? args[2] : args[1];
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+                  "warning: [morvane:N] " + name +
+                      ": not a level number, nor a solution file the game can use: ignored\n")
+            << where << err;
+        // It goes on to open the window (here there is no display to open).
+        EXPECT_NE(err.find("no display found"), std::string::npos) << where << err;
+    }
+}
+
 } // namespace

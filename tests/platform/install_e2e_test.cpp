@@ -130,6 +130,18 @@ TEST(DebianPackage, HoldsTheInstalledLayoutAndItsDependencies)
         bins << e.path().filename().string() << " ";
     EXPECT_EQ(bins.str(), "morvane ");
 
+    // The font's licence asks for its copyright notice to go with the
+    // binary: the package's copyright file carries the font's own lines,
+    // not a pointer to a package that need not be installed.
+    std::string fontcopyright = slurp("/usr/share/doc/fonts-spleen/copyright");
+    ASSERT_NE(fontcopyright, "") << "fonts-spleen is missing (scripts/setup installs it)";
+    std::string notice = fontcopyright.substr(fontcopyright.find("\nCopyright:") + 1);
+    notice = notice.substr(0, notice.find('\n'));
+    std::string copyright = slurp(tree / "usr/share/doc/morvane2x/copyright");
+    std::string fontstanza = copyright.substr(copyright.find("Files: usr/share/morvane2x/res/font_"));
+    EXPECT_NE(fontstanza.find("\n" + notice + "\n"), std::string::npos) << notice << "\n"
+                                                                      << fontstanza;
+
     programresult lint = runprogram("/usr/bin/lintian", {deb.string()});
     EXPECT_EQ(lint.out.find("E: "), std::string::npos) << lint.out;
 }
