@@ -11,6 +11,7 @@
 #include "sdltext.h"
 #include "sdltile.h"
 #include "sdltimer.h"
+#include "sdlwindow.h"
 
 #include <SDL.h>
 
@@ -60,6 +61,11 @@ void dispatch(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
         hidecursor();
+        // The fullscreen key works on every screen and is no key of the game's.
+        if (event.key.keysym.sym == SDLK_F11) {
+            togglefullscreen();
+            break;
+        }
         keyevent(event.key.keysym.sym, 1);
         // A typed character is reported as a press and a release of its code.
         if (event.key.keysym.unicode && event.key.keysym.unicode != event.key.keysym.sym) {
@@ -69,6 +75,8 @@ void dispatch(const SDL_Event& event)
         break;
     case SDL_KEYUP:
         hidecursor();
+        if (event.key.keysym.sym == SDLK_F11)
+            break;
         keyevent(event.key.keysym.sym, 0);
         break;
     case SDL_JOYBUTTONDOWN:

@@ -155,6 +155,7 @@ static const char* const helptext[] = {
     "    previous level (its start screen)",
     "V, Shift-V: volume down, up",
     "Shift-Q: leave the game",
+    "F11: full screen or window",
     "",
     "HANDHELD",
     "Pad or face buttons: move",

@@ -178,6 +178,40 @@ TEST_F(ScaledDisplay, CopyToTheScreenEnlargesEachPixel)
     }
 }
 
+TEST_F(ScaledDisplay, AWindowAtTwentyFourOrThirtyTwoBitsIsThePicturePixelForPixel)
+{
+    for (int depth : {24, 32}) {
+        for (const char* scale : {"1", "2", "3", "4"}) {
+            SCOPED_TRACE(std::to_string(depth) + " bits, scale " + scale);
+            scaleenv env(scale);
+            mv::setwindowdepth(depth);
+            start();
+            mv::setwindowdepth(0);
+            ASSERT_EQ(mv::sdlg.screen->format->BitsPerPixel, depth);
+            EXPECT_EQ(mv::sdlg.buffer->format->BitsPerPixel, 16);
+            readback r = showeverypixel();
+            EXPECT_EQ(r.wrong, 0);
+            EXPECT_EQ(r.border, 0);
+            stop();
+        }
+    }
+}
+
+TEST_F(ScaledDisplay, ADepthThatCannotBeUsedIsSixteenBitsWithOneWarning)
+{
+    scaleenv env("2");
+    mv::setwindowdepth(8);
+    testing::internal::CaptureStderr();
+    start();
+    std::string err = testing::internal::GetCapturedStderr();
+    mv::setwindowdepth(0);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("warning: [sdlout:", 0), 0u) << err;
+    ASSERT_EQ(mv::sdlg.screen->format->BitsPerPixel, 16);
+    readback r = showeverypixel();
+    EXPECT_EQ(r.wrong, 0) << "never a black window";
+}
+
 TEST_F(ScaledDisplay, ABadScaleWarnsAndIsOne)
 {
     for (const char* value : {"0", "5", "x", "2x", "-1", "22"}) {

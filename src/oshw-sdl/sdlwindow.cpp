@@ -1,0 +1,365 @@
+// The game's window: which size, depth and mode it opens with, and the copy
+// of the 320x240 16-bit buffer onto it, converted and enlarged in one pass.
+#include "sdlwindow.h"
+
+#include "err.h"
+#include "sdlgen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace mv {
+
+namespace {
+constexpr const char* errmodule = "sdlout";
+
+constexpr int PICTUREW = 320, PICTUREH = 240, MAXSCALE = 4;
+
+// What the screen was before the game set a mode: SDL reports the open
+// window's size afterwards. Unknown (0) on a driver without a desktop.
+struct desktopinfo {
+    int w = 0, h = 0, bpp = 0;
+    bool known() const { return w > 0 && h > 0; }
+};
+desktopinfo desktop;
+bool framebuffer = false; // the console's frame buffer (the handheld)
+int askeddepth = 0;
+
+// The open mode: the picture's scale and top left corner on the screen.
+int scale = 1;
+int originx = 0, originy = 0;
+int fullscreenon = 0;
+int windowedscale = 1; // the window's scale, kept for the way back from full screen
+
+// Buffer pixel -> screen pixel, for a screen in another format than the
+// buffer; empty while the formats are the same.
+std::vector<Uint32> convert;
+SDL_PixelFormat convertfrom{}, convertto{};
+
+void readdesktop()
+{
+    // Once a mode is set SDL reports that mode; keep what was read before it.
+    if (SDL_GetVideoSurface())
+        return;
+    desktop = {};
+    char name[32] = "";
+    framebuffer = SDL_VideoDriverName(name, sizeof name) && std::strcmp(name, "fbcon") == 0;
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info && info->vfmt)
+        desktop = {info->current_w, info->current_h, info->vfmt->BitsPerPixel};
+}
+
+// MORVANE_SCALE: 1 to 4, or 0 when unset or unusable (which warns).
+int readscalesetting()
+{
+    const char* text = std::getenv("MORVANE_SCALE");
+    if (!text || !*text)
+        return 0;
+    if (text[1] == '\0' && text[0] >= '1' && text[0] <= '4')
+        return text[0] - '0';
+    WARN("MORVANE_SCALE must be 1, 2, 3 or 4, not \"%.32s\"; using the scale that fits the "
+         "screen",
+         text);
+    return 0;
+}
+
+// The largest scale, 1 to 4, whose picture fits in percent of w x h; 1 when
+// none does.
+int fittingscale(int w, int h, int percent)
+{
+    int s = MAXSCALE;
+    while (s > 1 && (PICTUREW * s * 100 > w * percent || PICTUREH * s * 100 > h * percent))
+        --s;
+    return s;
+}
+
+int chosenwindowscale()
+{
+    int asked = readscalesetting();
+    if (framebuffer || !desktop.known())
+        return asked ? asked : 1;
+    if (!asked)
+        return fittingscale(desktop.w, desktop.h, 90);
+    int fits = fittingscale(desktop.w, desktop.h, 100);
+    if (asked > fits) {
+        WARN("MORVANE_SCALE=%d needs a %dx%d window, larger than the %dx%d screen; using "
+             "scale %d",
+             asked, PICTUREW * asked, PICTUREH * asked, desktop.w, desktop.h, fits);
+        return fits;
+    }
+    return asked;
+}
+
+int chosendepth()
+{
+    if (framebuffer)
+        return 16;
+    int depth = askeddepth ? askeddepth : desktop.known() ? desktop.bpp : 16;
+    if (depth == 16 || depth == 24 || depth == 32)
+        return depth;
+    WARN("a %d-bit screen cannot be drawn on directly; using a 16-bit picture", depth);
+    return 16;
+}
+
+struct mode {
+    int w, h, depth, scale;
+    Uint32 flags;
+};
+
+SDL_Surface* trymode(const mode& m)
+{
+    SDL_Surface* s = SDL_SetVideoMode(m.w, m.h, m.depth, m.flags);
+    // A palette screen would need a conversion of its own.
+    if (s && s->format->BytesPerPixel < 2)
+        return nullptr;
+    return s;
+}
+
+// The modes to try, best first: the chosen one, then smaller windows, then
+// the same at 16 bits (where SDL converts on its own).
+std::vector<mode> candidates(int wantfullscreen)
+{
+    Uint32 base = SDL_HWSURFACE | SDL_DOUBLEBUF;
+    int depth = chosendepth();
+    std::vector<mode> list;
+    if (framebuffer) {
+        list.push_back({PICTUREW * windowedscale, PICTUREH * windowedscale, 16, windowedscale,
+                        base | SDL_FULLSCREEN});
+        return list;
+    }
+    for (int d : {depth, 16}) {
+        if (wantfullscreen && desktop.known()) {
+            int s = desktop.w / PICTUREW < desktop.h / PICTUREH ? desktop.w / PICTUREW
+                                                                : desktop.h / PICTUREH;
+            list.push_back({desktop.w, desktop.h, d, s < 1 ? 1 : s, base | SDL_FULLSCREEN});
+        } else if (wantfullscreen) {
+            list.push_back({PICTUREW * windowedscale, PICTUREH * windowedscale, d, windowedscale,
+                            base | SDL_FULLSCREEN});
+        }
+        for (int s = windowedscale; s >= 1; --s)
+            list.push_back({PICTUREW * s, PICTUREH * s, d, s, base});
+        if (d == 16)
+            break;
+    }
+    return list;
+}
+
+void describe(char* text, size_t size, const mode& m)
+{
+    std::snprintf(text, size, "%s%dx%d at %d bits", m.flags & SDL_FULLSCREEN ? "full screen " : "",
+                  m.w, m.h, m.depth);
+}
+
+// The conversion table from the buffer's format to the screen's, or none
+// when they are the same.
+void makeconversion(const SDL_PixelFormat* from, const SDL_PixelFormat* to)
+{
+    bool same = from->BitsPerPixel == to->BitsPerPixel && from->Rmask == to->Rmask &&
+                from->Gmask == to->Gmask && from->Bmask == to->Bmask;
+    if (same) {
+        convert.clear();
+        convert.shrink_to_fit();
+        return;
+    }
+    if (!convert.empty() && std::memcmp(&convertfrom, from, sizeof convertfrom) == 0 &&
+        std::memcmp(&convertto, to, sizeof convertto) == 0)
+        return;
+    convertfrom = *from;
+    convertto = *to;
+    convert.resize(65536);
+    // The colour of a 16-bit pixel as SDL's own blits widen it: the bits
+    // shifted up, the low bits zero.
+    for (Uint32 p = 0; p < 65536; ++p) {
+        Uint8 r = Uint8(((p & from->Rmask) >> from->Rshift) << from->Rloss);
+        Uint8 g = Uint8(((p & from->Gmask) >> from->Gshift) << from->Gloss);
+        Uint8 b = Uint8(((p & from->Bmask) >> from->Bshift) << from->Bloss);
+        convert[p] = SDL_MapRGB(const_cast<SDL_PixelFormat*>(to), r, g, b);
+    }
+}
+
+// One buffer row onto one screen row, each pixel written Scale times.
+template <typename Out, int Scale, bool Convert>
+void widenrow(const Uint16* src, Uint8* dst, int width, const Uint32* table)
+{
+    Out* d = reinterpret_cast<Out*>(dst);
+    for (int x = 0; x < width; ++x, d += Scale) {
+        Out v = Convert ? Out(table[src[x]]) : Out(src[x]);
+        for (int k = 0; k < Scale; ++k)
+            d[k] = v;
+    }
+}
+
+// The same for three bytes a pixel, least significant byte first in memory
+// as SDL stores them on this machine's byte order.
+template <int Scale>
+void widenrow24(const Uint16* src, Uint8* dst, int width, const Uint32* table)
+{
+    for (int x = 0; x < width; ++x) {
+        Uint32 v = table[src[x]];
+        for (int k = 0; k < Scale; ++k, dst += 3) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+            dst[0] = Uint8(v);
+            dst[1] = Uint8(v >> 8);
+            dst[2] = Uint8(v >> 16);
+#else
+            dst[0] = Uint8(v >> 16);
+            dst[1] = Uint8(v >> 8);
+            dst[2] = Uint8(v);
+#endif
+        }
+    }
+}
+
+using rowfunc = void (*)(const Uint16*, Uint8*, int, const Uint32*);
+
+template <int Scale>
+rowfunc rowfor(int bytes, bool converting)
+{
+    if (bytes == 4)
+        return widenrow<Uint32, Scale, true>;
+    if (bytes == 3)
+        return widenrow24<Scale>;
+    return converting ? widenrow<Uint16, Scale, true> : widenrow<Uint16, Scale, false>;
+}
+
+// The enlarged picture written row by row: each buffer row widened once
+// into the first screen row of its band, which is then copied down.
+void enlarge(SDL_Surface* from, SDL_Surface* to)
+{
+    int bytes = to->format->BytesPerPixel;
+    int width = from->w, height = from->h;
+    int s = scale;
+    // A picture larger than the screen (a mode SDL gave smaller) is cut.
+    if (originx + width * s > to->w)
+        width = (to->w - originx) / s;
+    if (originy + height * s > to->h)
+        height = (to->h - originy) / s;
+    const Uint32* table = convert.empty() ? nullptr : convert.data();
+    rowfunc row = nullptr;
+    switch (s) {
+    case 1: row = rowfor<1>(bytes, table); break;
+    case 2: row = rowfor<2>(bytes, table); break;
+    case 3: row = rowfor<3>(bytes, table); break;
+    case 4: row = rowfor<4>(bytes, table); break;
+    default: break;
+    }
+    size_t rowbytes = size_t(width) * size_t(s) * size_t(bytes);
+    for (int y = 0; y < height; ++y) {
+        const Uint16* src = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(from->pixels) +
+                                                            y * from->pitch);
+        Uint8* first = static_cast<Uint8*>(to->pixels) + (originy + y * s) * to->pitch +
+                       originx * bytes;
+        if (row) {
+            row(src, first, width, table);
+        } else {
+            // Scales past 4, on a large full screen.
+            Uint8* d = first;
+            for (int x = 0; x < width; ++x) {
+                Uint32 v = table ? table[src[x]] : src[x];
+                for (int k = 0; k < s; ++k, d += bytes)
+                    std::memcpy(d, &v, size_t(bytes)); // little-endian low bytes first
+            }
+        }
+        for (int k = 1; k < s; ++k)
+            std::memcpy(first + k * to->pitch, first, rowbytes);
+    }
+}
+
+} // namespace
+
+namespace {
+
+int openmode(int wantfullscreen)
+{
+    std::vector<mode> list = candidates(wantfullscreen);
+    SDL_Surface* screen = nullptr;
+    size_t got = 0;
+    for (; got < list.size() && !screen; ++got)
+        screen = trymode(list[got]);
+    if (!screen) {
+        ERRMSG(nullptr, "cannot open %dx%d display: %s\n", list[0].w, list[0].h, SDL_GetError());
+        sdlg.screen = nullptr;
+        return 0;
+    }
+    const mode& m = list[got - 1];
+    if (got > 1) {
+        char wanted[64], used[64];
+        describe(wanted, sizeof wanted, list[0]);
+        describe(used, sizeof used, m);
+        WARN("the display refused %s; using %s", wanted, used);
+    } else if (screen->w != m.w || screen->h != m.h) {
+        WARN("requested a %dx%d display, got %dx%d instead", m.w, m.h, screen->w, screen->h);
+    }
+    sdlg.screen = screen;
+    scale = m.scale;
+    fullscreenon = (screen->flags & SDL_FULLSCREEN) != 0;
+    originx = screen->w > PICTUREW * scale ? (screen->w - PICTUREW * scale) / 2 : 0;
+    originy = screen->h > PICTUREH * scale ? (screen->h - PICTUREH * scale) / 2 : 0;
+    SDL_FillRect(screen, nullptr, 0);
+    if (sdlg.buffer)
+        makeconversion(sdlg.buffer->format, screen->format);
+    SDL_ShowCursor(SDL_DISABLE);
+    return 1;
+}
+
+} // namespace
+
+int openwindow(int wantfullscreen)
+{
+    readdesktop();
+    // A desktop window names the game in its title bar and task list.
+    SDL_WM_SetCaption("Morvane2X", "Morvane2X");
+    windowedscale = chosenwindowscale();
+    return openmode(wantfullscreen);
+}
+
+SDL_Surface* createbuffer()
+{
+    const SDL_PixelFormat* f = sdlg.screen->format;
+    SDL_Surface* b =
+        f->BitsPerPixel == 16
+            ? SDL_CreateRGBSurface(SDL_SWSURFACE, PICTUREW, PICTUREH, 16, f->Rmask, f->Gmask,
+                                   f->Bmask, f->Amask)
+            : SDL_CreateRGBSurface(SDL_SWSURFACE, PICTUREW, PICTUREH, 16, 0xF800, 0x07E0, 0x001F,
+                                   0);
+    if (b)
+        makeconversion(b->format, f);
+    return b;
+}
+
+int copytowindow(SDL_Surface* buffer)
+{
+    SDL_Surface* screen = sdlg.screen;
+    if (!screen || !buffer)
+        return 0;
+    if (buffer->format->BytesPerPixel != 2) {
+        SDL_SetError("the buffer is not 16 bits a pixel");
+        return 0;
+    }
+    if (SDL_LockSurface(screen) < 0)
+        return 0;
+    enlarge(buffer, screen);
+    SDL_UnlockSurface(screen);
+    SDL_Flip(screen);
+    return 1;
+}
+
+int togglefullscreen()
+{
+    if (framebuffer || !sdlg.screen)
+        return 0;
+    int was = fullscreenon;
+    if (!openmode(!was))
+        return 0;
+    if (sdlg.buffer)
+        copytowindow(sdlg.buffer);
+    return fullscreenon != was;
+}
+
+int windowscale() { return scale; }
+
+void setwindowdepth(int bitsperpixel) { askeddepth = bitsperpixel; }
+
+} // namespace mv
