@@ -17,6 +17,9 @@ SDL_Surface* surfacelike(const SDL_Surface* model, int w, int h, Uint32 flags = 
 // Darkens the whole surface by laying black over it at the given alpha.
 void dimsurface(SDL_Surface* surface, int alpha);
 
+// Drops the backdrops kept blended (the next one is blended in full).
+void forgetbackdrops();
+
 // The screen point (x, y), in 320x240 buffer coordinates, as a map
 // position, or -1 (the window-position hook).
 int _windowmappos(int x, int y);
