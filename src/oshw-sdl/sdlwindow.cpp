@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace mv {
 
 namespace {
@@ -214,15 +218,130 @@ void widenrow24(const Uint16* src, Uint8* dst, int width, const Uint32* table)
 
 using rowfunc = void (*)(const Uint16*, Uint8*, int, const Uint32*);
 
+void copyrow(const Uint16* src, Uint8* dst, int width, const Uint32*)
+{
+    std::memcpy(dst, src, size_t(width) * 2);
+}
+
 template <int Scale>
 rowfunc rowfor(int bytes, bool converting)
 {
+    if (Scale == 1 && bytes == 2 && !converting)
+        return copyrow;
     if (bytes == 4)
         return widenrow<Uint32, Scale, true>;
     if (bytes == 3)
         return widenrow24<Scale>;
     return converting ? widenrow<Uint16, Scale, true> : widenrow<Uint16, Scale, false>;
 }
+
+#if defined(__x86_64__)
+// The same copy eight buffer pixels at a time where the processor has
+// 256-bit vectors: the eight window pixels looked up at once, spread over
+// Scale vectors and each stored into every row of the band, so no row is
+// written twice. 32-bit window pixels (converted), or 16-bit ones in the
+// buffer's own format.
+bool havevectors() { return __builtin_cpu_supports("avx2"); }
+
+template <int Scale>
+__attribute__((target("avx2"))) void spread(__m256i (&lanes)[Scale])
+{
+    for (int j = 0; j < Scale; ++j) {
+        alignas(32) int index[8];
+        for (int l = 0; l < 8; ++l)
+            index[l] = (j * 8 + l) / Scale;
+        lanes[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
+    }
+}
+
+template <int Scale>
+__attribute__((target("avx2"))) void enlarge32(const Uint8* src, int srcpitch, Uint8* dst,
+                                               int dstpitch, int width, int height,
+                                               const Uint32* table)
+{
+    __m256i lanes[Scale];
+    spread<Scale>(lanes);
+    for (int y = 0; y < height; ++y, src += srcpitch, dst += Scale * dstpitch) {
+        const Uint16* s = reinterpret_cast<const Uint16*>(src);
+        for (int x = 0; x < width; x += 8) {
+            __m256i index =
+                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+            __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
+            Uint8* d = dst + x * Scale * 4;
+#pragma GCC unroll 4
+            for (int j = 0; j < Scale; ++j) {
+                __m256i v = Scale == 1 ? pixels : _mm256_permutevar8x32_epi32(pixels, lanes[j]);
+#pragma GCC unroll 4
+                for (int k = 0; k < Scale; ++k)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k * dstpitch + j * 32), v);
+            }
+        }
+    }
+}
+
+// 16-bit pixels as they are: eight at a time, each output vector of eight
+// picked from them by a byte shuffle.
+template <int Scale>
+__attribute__((target("avx2"))) void enlarge16(const Uint8* src, int srcpitch, Uint8* dst,
+                                               int dstpitch, int width, int height)
+{
+    __m128i picks[Scale];
+    for (int j = 0; j < Scale; ++j) {
+        alignas(16) Uint8 bytes[16];
+        for (int l = 0; l < 8; ++l) {
+            int from = (j * 8 + l) / Scale;
+            bytes[2 * l] = Uint8(2 * from);
+            bytes[2 * l + 1] = Uint8(2 * from + 1);
+        }
+        picks[j] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    }
+    for (int y = 0; y < height; ++y, src += srcpitch, dst += Scale * dstpitch) {
+        for (int x = 0; x < width; x += 8) {
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
+            Uint8* d = dst + x * Scale * 2;
+#pragma GCC unroll 4
+            for (int j = 0; j < Scale; ++j) {
+                __m128i v = _mm_shuffle_epi8(pixels, picks[j]);
+#pragma GCC unroll 4
+                for (int k = 0; k < Scale; ++k)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k * dstpitch + j * 16), v);
+            }
+        }
+    }
+}
+
+// The vector copy of the whole picture; false where it does not apply.
+bool enlargevectors(const Uint8* src, int srcpitch, Uint8* dst, int dstpitch, int width,
+                    int height, int bytes, int s, const Uint32* table)
+{
+    static const bool have = havevectors();
+    if (!have || width % 8)
+        return false;
+    if (bytes == 4 && table) {
+        switch (s) {
+        case 1: enlarge32<1>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 2: enlarge32<2>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 3: enlarge32<3>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 4: enlarge32<4>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        default: return false;
+        }
+    }
+    if (bytes == 2 && !table) {
+        switch (s) {
+        case 2: enlarge16<2>(src, srcpitch, dst, dstpitch, width, height); return true;
+        case 3: enlarge16<3>(src, srcpitch, dst, dstpitch, width, height); return true;
+        case 4: enlarge16<4>(src, srcpitch, dst, dstpitch, width, height); return true;
+        default: return false;
+        }
+    }
+    return false;
+}
+#else
+bool enlargevectors(const Uint8*, int, Uint8*, int, int, int, int, int, const Uint32*)
+{
+    return false;
+}
+#endif
 
 // The enlarged picture written row by row: each buffer row widened once
 // into the first screen row of its band, which is then copied down.
@@ -237,6 +356,10 @@ void enlarge(SDL_Surface* from, SDL_Surface* to)
     if (originy + height * s > to->h)
         height = (to->h - originy) / s;
     const Uint32* table = convert.empty() ? nullptr : convert.data();
+    Uint8* topleft = static_cast<Uint8*>(to->pixels) + originy * to->pitch + originx * bytes;
+    if (enlargevectors(static_cast<const Uint8*>(from->pixels), from->pitch, topleft, to->pitch,
+                       width, height, bytes, s, table))
+        return;
     rowfunc row = nullptr;
     switch (s) {
     case 1: row = rowfor<1>(bytes, table); break;
