@@ -90,21 +90,6 @@ void setblending(SDL_Surface* image, int blending)
     }
 }
 
-// The backdrops laid over the view lately: per row the picture below and
-// the blend of the backdrop over it.
-struct backdropcache {
-    SDL_Surface* image = nullptr;
-    int w = 0, h = 0;
-    std::vector<Uint16> rows; // h rows below, then h rows blended
-    std::vector<bool> kept;   // per row: the two rows hold a blend
-    std::vector<bool> fresh;  // per row: blended in this frame
-    Uint16* under(int y) { return rows.data() + size_t(y) * size_t(w); }
-    Uint16* blended(int y) { return rows.data() + size_t(h + y) * size_t(w); }
-};
-// The hint's and the notices' backdrops.
-backdropcache backdrops[2];
-int nextbackdrop = 0;
-
 // A second start-up replaces what the first one loaded.
 void freeimagesandfonts()
 {
@@ -173,13 +158,6 @@ void freedisplay()
 }
 
 int displayscale() { return windowscale(); }
-
-void forgetbackdrops()
-{
-    for (backdropcache& c : backdrops)
-        c = {};
-    nextbackdrop = 0;
-}
 
 int showbuffer()
 {
@@ -300,80 +278,26 @@ void drawnumber(int y, int value, bool shown)
     SFont_Write(sdlg.buffer, sdlg.ledfont, 241, y, text);
 }
 
-// Lays rows [y, y + n) of the part (4, 4, w x h) of image over the buffer.
-void blendrows(SDL_Surface* image, int y, int n, int w)
+// The part (4, 4, w x h) of a background laid over the same place.
+[[maybe_unused]] void drawbackdrop(SDL_Surface* image, int w, int h)
 {
-    SDL_Rect part{4, Sint16(4 + y), Uint16(w), Uint16(n)};
-    SDL_Rect at = part;
-    if (SDL_BlitSurface(image, &part, sdlg.buffer, &at) < 0)
-        WARN("%s", SDL_GetError());
+    drawoverlay(image, w, h, nullptr, nullptr);
 }
 
-// The part (4, 4, w x h) of a background laid over the same place. The
-// backdrops are translucent, so what they give depends on the view below;
-// each row is blended once and kept with the row it was laid over, and
-// while that row comes again the kept result is copied instead.
-void drawbackdrop(SDL_Surface* image, int w, int h)
+void writenotice(const char* text)
 {
-    SDL_Surface* b = sdlg.buffer;
-    if (b->format->BytesPerPixel != 2 || w > b->w - 4 || h > b->h - 4) {
-        blendrows(image, 0, h, w);
-        return;
-    }
-    backdropcache* c = &backdrops[0];
-    for (backdropcache& slot : backdrops)
-        if (slot.image == image && slot.w == w && slot.h == h)
-            c = &slot;
-    if (c->image != image || c->w != w || c->h != h) {
-        // A new backdrop takes the slot least recently filled.
-        c = &backdrops[nextbackdrop];
-        nextbackdrop = (nextbackdrop + 1) % int(std::size(backdrops));
-        *c = {image, w, h, std::vector<Uint16>(size_t(w) * size_t(h) * 2),
-              std::vector<bool>(size_t(h)), std::vector<bool>(size_t(h))};
-    }
-    size_t rowbytes = size_t(w) * 2;
-    auto row = [&](int y) {
-        return static_cast<Uint8*>(b->pixels) + (4 + y) * b->pitch + 4 * 2;
-    };
-    std::vector<bool>& fresh = c->fresh;
-    SDL_LockSurface(b);
-    for (int y = 0; y < h; ++y) {
-        Uint16* under = c->under(y);
-        if (c->kept[size_t(y)] && std::memcmp(row(y), under, rowbytes) == 0) {
-            std::memcpy(row(y), c->blended(y), rowbytes);
-            fresh[size_t(y)] = false;
-        } else {
-            std::memcpy(under, row(y), rowbytes);
-            fresh[size_t(y)] = true;
-        }
-    }
-    SDL_UnlockSurface(b);
-    for (int y = 0; y < h;) {
-        if (!fresh[size_t(y)]) {
-            ++y;
-            continue;
-        }
-        int n = 1;
-        while (y + n < h && fresh[size_t(y + n)])
-            ++n;
-        blendrows(image, y, n, w);
-        y += n;
-    }
-    SDL_LockSurface(b);
-    for (int y = 0; y < h; ++y)
-        if (fresh[size_t(y)]) {
-            std::memcpy(c->blended(y), row(y), rowbytes);
-            c->kept[size_t(y)] = true;
-        }
-    SDL_UnlockSurface(b);
-}
-
-void drawnotice(const char* text)
-{
-    drawbackdrop(sdlg.infobg, 312, 148);
     SDL_Rect area = noticeloc;
     drawmultilinetext(sdlg.buffer, &area, text, -1, 0, sdlg.smallfont, 1);
 }
+
+void writehint(const char* text)
+{
+    SFont_WriteCenter(sdlg.buffer, sdlg.smallfont, 10, "-HINT-");
+    SDL_Rect area = hintloc;
+    drawmultilinetext(sdlg.buffer, &area, text, -1, 0, sdlg.smallfont, 1);
+}
+
+void drawnotice(const char* text) { drawoverlay(sdlg.infobg, 312, 148, text, writenotice); }
 
 void drawmap(const gamestate* state)
 {
@@ -457,10 +381,7 @@ int displaygame(const gamestate* state, int timeleft, int besttime, int showhint
             std::snprintf(text, 255, "This level is reported to be unsolvable.");
         drawnotice(text);
     } else if (showhint && (state->runflags & SF_ONHINT)) {
-        drawbackdrop(sdlg.hintbg, 312, 232);
-        SFont_WriteCenter(sdlg.buffer, sdlg.smallfont, 10, "-HINT-");
-        SDL_Rect area = hintloc;
-        drawmultilinetext(sdlg.buffer, &area, state->hintmessage, -1, 0, sdlg.smallfont, 1);
+        drawoverlay(sdlg.hintbg, 312, 232, state->hintmessage, writehint);
     }
     showbuffer();
     return 1;

@@ -46,8 +46,12 @@ inline bool displayanswers(int n)
 // numbers other programs start their servers on.
 inline int freedisplay()
 {
+    // Each call starts further on, so that a number just given up is not
+    // taken again at once.
+    static int calls = 0;
+    int first = calls++ * 13;
     for (int i = 0; i < 400; ++i) {
-        int n = 100 + (getpid() + i * 7) % 800;
+        int n = 100 + (getpid() + (first + i) * 7) % 800;
         std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
         std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
         if (access(lock.c_str(), F_OK) != 0 && access(sock.c_str(), F_OK) != 0
@@ -67,6 +71,16 @@ struct xvfb {
 
     // screen: the screen's WIDTHxHEIGHTxDEPTH.
     explicit xvfb(const char* screen = "640x480x24")
+    {
+        // Another server may take the number chosen before this one starts.
+        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
+            failure.clear();
+            launch(screen);
+            if (failure == "Xvfb is not installed")
+                break;
+        }
+    }
+    void launch(const char* screen)
     {
         int n = freedisplay();
         if (n < 0) {
