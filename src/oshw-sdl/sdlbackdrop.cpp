@@ -94,13 +94,26 @@ void drawoverlay(SDL_Surface* image, int w, int h, const char* text,
             blendrows(image, y, n, w);
         y += n ? n : 1;
     }
-    // The text is written over every row: over a kept row, which has it
-    // already, the same glyphs give the same pixels.
-    if (write)
+    // The text is written only where rows were made anew, clipped to the
+    // band from the first to the last of them: over a kept row inside that
+    // band, which has the text already, the same glyphs give the same pixels.
+    if (write) {
+        int first = 0, last = h - 1;
+        while (!o.fresh[size_t(first)])
+            ++first;
+        while (!o.fresh[size_t(last)])
+            --last;
+        SDL_Rect band{4, Sint16(4 + first), Uint16(w), Uint16(last - first + 1)};
+        SDL_Rect old;
+        SDL_GetClipRect(b, &old);
+        SDL_SetClipRect(b, &band);
         write(text);
+        SDL_SetClipRect(b, &old);
+    }
     SDL_LockSurface(b);
     for (int y = 0; y < h; ++y)
-        std::memcpy(o.result(y), row(y), rowbytes);
+        if (o.fresh[size_t(y)])
+            std::memcpy(o.result(y), row(y), rowbytes);
     o.kept.assign(size_t(h), true);
     SDL_UnlockSurface(b);
 }

@@ -345,20 +345,25 @@ bool enlargevectors(const Uint8*, int, Uint8*, int, int, int, int, int, const Ui
 
 // The enlarged picture written row by row: each buffer row widened once
 // into the first screen row of its band, which is then copied down.
-void enlarge(SDL_Surface* from, SDL_Surface* to)
+// The buffer's rows [top, bottom) onto the screen.
+void enlarge(SDL_Surface* from, SDL_Surface* to, int top, int bottom)
 {
     int bytes = to->format->BytesPerPixel;
-    int width = from->w, height = from->h;
+    int width = from->w;
     int s = scale;
     // A picture larger than the screen (a mode SDL gave smaller) is cut.
     if (originx + width * s > to->w)
         width = (to->w - originx) / s;
-    if (originy + height * s > to->h)
-        height = (to->h - originy) / s;
+    if (originy + bottom * s > to->h)
+        bottom = (to->h - originy) / s;
+    if (top >= bottom)
+        return;
+    int height = bottom - top;
     const Uint32* table = convert.empty() ? nullptr : convert.data();
-    Uint8* topleft = static_cast<Uint8*>(to->pixels) + originy * to->pitch + originx * bytes;
-    if (enlargevectors(static_cast<const Uint8*>(from->pixels), from->pitch, topleft, to->pitch,
-                       width, height, bytes, s, table))
+    Uint8* topleft = static_cast<Uint8*>(to->pixels) + (originy + top * s) * to->pitch +
+                     originx * bytes;
+    const Uint8* first = static_cast<const Uint8*>(from->pixels) + top * from->pitch;
+    if (enlargevectors(first, from->pitch, topleft, to->pitch, width, height, bytes, s, table))
         return;
     rowfunc row = nullptr;
     switch (s) {
@@ -370,15 +375,13 @@ void enlarge(SDL_Surface* from, SDL_Surface* to)
     }
     size_t rowbytes = size_t(width) * size_t(s) * size_t(bytes);
     for (int y = 0; y < height; ++y) {
-        const Uint16* src = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(from->pixels) +
-                                                            y * from->pitch);
-        Uint8* first = static_cast<Uint8*>(to->pixels) + (originy + y * s) * to->pitch +
-                       originx * bytes;
+        const Uint16* src = reinterpret_cast<const Uint16*>(first + y * from->pitch);
+        Uint8* band = topleft + y * s * to->pitch;
         if (row) {
-            row(src, first, width, table);
+            row(src, band, width, table);
         } else {
             // Scales past 4, on a large full screen.
-            Uint8* d = first;
+            Uint8* d = band;
             for (int x = 0; x < width; ++x) {
                 Uint32 v = table ? table[src[x]] : src[x];
                 for (int k = 0; k < s; ++k, d += bytes)
@@ -386,8 +389,64 @@ void enlarge(SDL_Surface* from, SDL_Surface* to)
             }
         }
         for (int k = 1; k < s; ++k)
-            std::memcpy(first + k * to->pitch, first, rowbytes);
+            std::memcpy(band + k * to->pitch, band, rowbytes);
     }
+}
+
+// The buffer as last shown, for a screen that keeps what was drawn on it
+// (a window): only rows that changed since are copied and updated.
+std::vector<Uint16> shown;
+bool shownvalid = false;
+
+bool keepsitspicture(const SDL_Surface* screen)
+{
+    return !(screen->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF));
+}
+
+// The rows that changed copied and shown; the screen is locked, and is
+// unlocked before the update.
+void showchanged(SDL_Surface* buffer, SDL_Surface* screen)
+{
+    int w = buffer->w, h = buffer->h;
+    size_t rowbytes = size_t(w) * 2;
+    if (shown.size() != size_t(w) * size_t(h)) {
+        shown.assign(size_t(w) * size_t(h), 0);
+        shownvalid = false;
+    }
+    std::vector<SDL_Rect> rects;
+    const Uint8* pixels = static_cast<const Uint8*>(buffer->pixels);
+    for (int y = 0; y < h;) {
+        auto same = [&](int row) {
+            return shownvalid &&
+                   std::memcmp(pixels + row * buffer->pitch, &shown[size_t(row) * size_t(w)],
+                               rowbytes) == 0;
+        };
+        if (same(y)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < h && !same(end))
+            ++end;
+        enlarge(buffer, screen, y, end);
+        for (int r = y; r < end; ++r)
+            std::memcpy(&shown[size_t(r) * size_t(w)], pixels + r * buffer->pitch, rowbytes);
+        SDL_Rect band{Sint16(originx), Sint16(originy + y * scale), Uint16(w * scale),
+                      Uint16((end - y) * scale)};
+        SDL_Rect cut = band;
+        // Clipped to the screen, as SDL wants its update rectangles.
+        if (cut.x + cut.w > screen->w)
+            cut.w = Uint16(screen->w > cut.x ? screen->w - cut.x : 0);
+        if (cut.y + cut.h > screen->h)
+            cut.h = Uint16(screen->h > cut.y ? screen->h - cut.y : 0);
+        if (cut.w && cut.h)
+            rects.push_back(cut);
+        y = end;
+    }
+    shownvalid = true;
+    SDL_UnlockSurface(screen);
+    if (!rects.empty())
+        SDL_UpdateRects(screen, int(rects.size()), rects.data());
 }
 
 } // namespace
@@ -421,6 +480,7 @@ int openmode(int wantfullscreen)
     originx = screen->w > PICTUREW * scale ? (screen->w - PICTUREW * scale) / 2 : 0;
     originy = screen->h > PICTUREH * scale ? (screen->h - PICTUREH * scale) / 2 : 0;
     SDL_FillRect(screen, nullptr, 0);
+    shownvalid = false;
     if (sdlg.buffer)
         makeconversion(sdlg.buffer->format, screen->format);
     SDL_ShowCursor(SDL_DISABLE);
@@ -463,7 +523,11 @@ int copytowindow(SDL_Surface* buffer)
     }
     if (SDL_LockSurface(screen) < 0)
         return 0;
-    enlarge(buffer, screen);
+    if (keepsitspicture(screen)) {
+        showchanged(buffer, screen);
+        return 1;
+    }
+    enlarge(buffer, screen, 0, buffer->h);
     SDL_UnlockSurface(screen);
     SDL_Flip(screen);
     return 1;
