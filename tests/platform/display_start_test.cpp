@@ -11,17 +11,6 @@ using testart::rgb;
 
 namespace {
 
-struct scaleenv {
-    explicit scaleenv(const char* value)
-    {
-        if (value)
-            setenv("MORVANE_SCALE", value, 1);
-        else
-            unsetenv("MORVANE_SCALE");
-    }
-    ~scaleenv() { unsetenv("MORVANE_SCALE"); }
-};
-
 struct DisplayStart : displayfixture {
     void SetUp() override {}
     // Starts with one file of res/ gone; returns standard output.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,18 @@
 #include <vector>
 
 namespace displaytest {
+
+// MORVANE_SCALE set (or unset, for null) while it lives.
+struct scaleenv {
+    explicit scaleenv(const char* value)
+    {
+        if (value)
+            setenv("MORVANE_SCALE", value, 1);
+        else
+            unsetenv("MORVANE_SCALE");
+    }
+    ~scaleenv() { unsetenv("MORVANE_SCALE"); }
+};
 
 constexpr int TW = 24, TH = 24; // the handheld's tile size
 

@@ -14,17 +14,6 @@ using namespace displaytest;
 
 namespace {
 
-struct scalesetting {
-    explicit scalesetting(const char* value)
-    {
-        if (value)
-            setenv("MORVANE_SCALE", value, 1);
-        else
-            unsetenv("MORVANE_SCALE");
-    }
-    ~scalesetting() { unsetenv("MORVANE_SCALE"); }
-};
-
 // The display started on an X screen of the given size and depth; the
 // dummy driver the other tests use is back afterwards.
 struct OnX : displayfixture {
@@ -74,7 +63,7 @@ TEST_F(OnX, TheWindowIsTheLargestScaleThatFitsNinetyPercentOfTheScreen)
         const char* screen;
         int scale;
     } rows[] = {{"1920x1080x24", 4}, {"1024x768x24", 2}, {"640x480x24", 1}, {"1280x1024x16", 3}};
-    scalesetting none(nullptr);
+    scaleenv none(nullptr);
     for (const row& r : rows) {
         SCOPED_TRACE(r.screen);
         open(r.screen);
@@ -89,7 +78,7 @@ TEST_F(OnX, TheWindowIsTheLargestScaleThatFitsNinetyPercentOfTheScreen)
 
 TEST_F(OnX, FullScreenFillsTheScreenWithThePictureCentred)
 {
-    scalesetting three("3"); // full screen takes the scale that fills it
+    scaleenv three("3"); // full screen takes the scale that fills it
     open("1920x1080x24", 1);
     ASSERT_TRUE(mv::sdlg.screen);
     EXPECT_NE(mv::sdlg.screen->flags & SDL_FULLSCREEN, 0u);
@@ -103,7 +92,7 @@ TEST_F(OnX, FullScreenFillsTheScreenWithThePictureCentred)
 
 TEST_F(OnX, TheFullscreenKeySwitchesBothWays)
 {
-    scalesetting none(nullptr);
+    scaleenv none(nullptr);
     open("1024x768x24");
     ASSERT_EQ(mv::windowscale(), 2);
     // The key is the display's alone: no key table of the game sees it.
@@ -130,7 +119,7 @@ TEST_F(OnX, TheFullscreenKeySwitchesBothWays)
 
 TEST_F(OnX, AScaleLargerThanTheScreenIsTheLargestThatFitsWithOneWarning)
 {
-    scalesetting three("3");
+    scaleenv three("3");
     open("640x480x24");
     ASSERT_TRUE(mv::sdlg.screen);
     EXPECT_EQ(mv::windowscale(), 2);
@@ -149,7 +138,7 @@ TEST_F(OnX, TheWindowIsAtTheScreensDepthAndShowsThePicturePixelForPixel)
     for (const row& r : rows) {
         for (const char* scale : {"1", "2", "3", "4"}) {
             SCOPED_TRACE(std::string(r.screen) + " scale " + scale);
-            scalesetting s(scale);
+            scaleenv s(scale);
             open(r.screen);
             ASSERT_TRUE(mv::sdlg.screen);
             EXPECT_EQ(mv::sdlg.screen->format->BitsPerPixel, r.bits);
