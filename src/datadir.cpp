@@ -1,13 +1,15 @@
-// The data folder scan. Its directories are fixed, relative to the working
-// directory, whatever -D and -L say: the game folder's own layout.
+// The data folder scan: it reads the data directory (and, installed, the
+// game's own data folder) and writes into the level set directory.
 #include "datadir.h"
 
 #include "err.h"
 #include "fileio.h"
+#include "settings.h"
 #include "state.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <glob.h>
@@ -16,17 +18,30 @@
 
 namespace {
 constexpr const char* errmodule = "morvane";
-constexpr const char* DATADIRPATTERN = "./data/*";
-constexpr const char* SETSDIR = "./sets/";
 
-// A name without "./" in front and "/" behind, for comparing by text.
-std::string plainpath(const char* name)
+// The pattern for every entry of a folder: a folder's name is matched as
+// written, whatever characters of the pattern syntax it holds.
+std::string everyentry(const char* dir)
 {
-    std::string s = name;
-    while (s.size() > 2 && s.compare(0, 2, "./") == 0)
-        s.erase(0, 2);
-    while (s.size() > 1 && s.back() == '/')
-        s.pop_back();
+    std::string pattern;
+    for (const char* p = dir; *p; ++p) {
+        if (std::strchr("*?[\\", *p))
+            pattern += '\\';
+        pattern += *p;
+    }
+    if (pattern.empty() || pattern.back() != '/')
+        pattern += '/';
+    return pattern + "*";
+}
+
+std::string inseriesdir(const std::string& name)
+{
+    const char* dir = mv::seriesdir ? mv::seriesdir : "";
+    char* path = mv::getpathforfileindir(dir, name.c_str());
+    if (!path)
+        return "";
+    std::string s = path;
+    std::free(path);
     return s;
 }
 
@@ -47,33 +62,40 @@ namespace mv {
 
 int listdataconfigs(std::vector<dataconfig>& configs)
 {
-    glob_t found;
-    int r = glob(DATADIRPATTERN, 0, nullptr, &found);
-    if (r != 0) {
-        if (r != GLOB_NOMATCH)
-            globfree(&found);
-        return 0;
-    }
-    for (size_t i = 0; i < found.gl_pathc; ++i) {
-        const char* path = found.gl_pathv[i];
-        struct stat st;
-        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+    // A player's own data file comes before the installed one of its name.
+    int listed = 0;
+    for (const char* dir : {seriesdatdir, packdatdir}) {
+        if (!dir || !*dir)
             continue;
-        std::string base = skippathname(path);
-        std::string stem = base.substr(0, base.find('.'));
-        for (int ruleset : {Ruleset_MS, Ruleset_Lynx}) {
-            dataconfig c;
-            c.name = stem + (ruleset == Ruleset_MS ? "-ms.dac" : "-lynx.dac");
-            c.path = SETSDIR + c.name;
-            c.datname = base;
-            c.ruleset = ruleset;
-            struct stat cst;
-            c.kept = stat(c.path.c_str(), &cst) == 0 && cst.st_size > 0;
-            configs.push_back(c);
+        glob_t found;
+        int r = glob(everyentry(dir).c_str(), 0, nullptr, &found);
+        if (r != 0) {
+            if (r != GLOB_NOMATCH)
+                globfree(&found);
+            continue;
         }
+        listed = 1;
+        for (size_t i = 0; i < found.gl_pathc; ++i) {
+            const char* path = found.gl_pathv[i];
+            struct stat st;
+            if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            std::string base = skippathname(path);
+            std::string stem = base.substr(0, base.find('.'));
+            for (int ruleset : {Ruleset_MS, Ruleset_Lynx}) {
+                dataconfig c;
+                c.name = stem + (ruleset == Ruleset_MS ? "-ms.dac" : "-lynx.dac");
+                c.path = inseriesdir(c.name);
+                c.datname = base;
+                c.ruleset = ruleset;
+                struct stat cst;
+                c.kept = stat(c.path.c_str(), &cst) == 0 && cst.st_size > 0;
+                configs.push_back(c);
+            }
+        }
+        globfree(&found);
     }
-    globfree(&found);
-    return 1;
+    return listed;
 }
 
 int parsedatadir()
@@ -81,20 +103,17 @@ int parsedatadir()
     std::vector<dataconfig> configs;
     if (!listdataconfigs(configs))
         return 0;
-    // A fresh game folder has no "./sets/" yet: the first start makes it.
-    finddir(SETSDIR);
+    // A fresh game folder has no level set directory yet: the first start
+    // makes it. Without one nothing is written anywhere else.
+    if (!seriesdir || !*seriesdir || !finddir(seriesdir)) {
+        if (!configs.empty())
+            ERRMSG(seriesdir, "can't access directory");
+        return 1;
+    }
     for (const dataconfig& c : configs)
         if (!c.kept && !writeconfig(c))
             ERRMSG(nullptr, "write error in parsedatadir()");
     return 1;
-}
-
-bool samedirectory(const char* a, const char* b)
-{
-    struct stat sa, sb;
-    if (stat(a, &sa) == 0 && stat(b, &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return plainpath(a) == plainpath(b);
 }
 
 } // namespace mv

@@ -9,6 +9,7 @@
 #include "oshw.h"
 #include "play.h"
 #include "playloop.h"
+#include "reports.h"
 #include "res.h"
 #include "sdlidle.h"
 #include "sdlin.h"
@@ -65,26 +66,31 @@ int loadset(gameseries* series, const gameseries* list, int index, const char* f
     return 0;
 }
 
-void drawmenu(const playcontext& context, int selection)
+void drawmenu(const playcontext& context, int selection, const char* notice)
 {
     std::string setline = currentsetline(context.levelset.listedname);
     const char* items[MENU_ITEMS] = {"Play Level Pack", "Select New Level Pack",
                                      ismusicenabled() ? "Disable Music" : "Enable Music", "Quit"};
-    drawmainmenu(setline.c_str(), items, selection);
+    drawmainmenu(setline.c_str(), items, selection, notice);
 }
 
-// Plays the current set until the level play loop hands back.
-void playlevelpack(playcontext* context)
+// Plays the current set until the level play loop hands back. A LEVEL from
+// the command line picks the first level once.
+void playlevelpack(playcontext* context, int* startlevel)
 {
     gameseries& set = context->levelset;
     // A set that could not be loaded has no levels to start.
     if (!(set.seriesflags & GSF_LOADED) || set.count < 1) {
-        ERRMSG(set.listedname, "no levels found in data file");
+        if (*set.listedname)
+            ERRMSG(set.listedname, "no levels found in data file");
+        else
+            ERRMSG(nullptr, "no level sets found");
         return;
     }
     context->mode = 0;
     context->showending = 0;
-    context->current = firstunsolved(context);
+    context->current = *startlevel ? startlevelindex(context, *startlevel) : firstunsolved(context);
+    *startlevel = 0;
     setkeyboardinputmode(0);
     freemenusurface();
     quittomainmenu = 0;
@@ -97,20 +103,21 @@ void playlevelpack(playcontext* context)
     createmenusurface();
 }
 
-// "Select New Level Pack": -1 when no list could be built.
+// "Select New Level Pack": 1 when a set was chosen. With no level set to
+// list the level pack list says so, and the menu stays.
 int selectlevelpack(playcontext* context)
 {
-    gameseries* list;
-    int count;
+    gameseries* list = nullptr;
+    int count = 0;
     if (!createserieslist(nullptr, &list, &count))
-        return -1;
+        count = 0;
     int chosen = seriesmenu(list, count, 0);
     if (chosen >= 0) {
         freeseriesdata(&context->levelset);
         loadset(&context->levelset, list, chosen, "cannot read data file");
     }
     freeserieslist(list, count);
-    return 1;
+    return chosen >= 0;
 }
 
 } // namespace
@@ -163,10 +170,22 @@ int mainmenu(startupdata* start)
 {
     // Read errors and an empty folder alike: the sets already written stay.
     if (!parsedatadir())
-        ERRMSG(nullptr, "read error in parsedatadir()\n");
+        ERRMSG(seriesdatdir, "read error in parsedatadir()\n");
     setmudsuckingfactor(startup::mudsucking);
+    // NAME is looked up before any window opens: an unknown one ends the
+    // program as the reports end. No set at all leaves the menu to say so.
+    gameseries* list = nullptr;
+    int count = 0, index = 0;
+    if (!findlevelset(start->filename, start->namegiven, &list, &count, &index)) {
+        if (start->namegiven)
+            return -1;
+        list = nullptr;
+        count = 0;
+    }
+    int startlevel = start->levelnum;
     if (!oshwinitialize(silence, soundbufsize, showhistogram, fullscreen) || !initresources()) {
         ERRMSG(nullptr, "cannot initialize program due to previous errors");
+        freeserieslist(list, count);
         return -1;
     }
     setkeyboardrepeat(1);
@@ -181,22 +200,14 @@ int mainmenu(startupdata* start)
     setkeyboardinputmode(1);
     anykey();
 
-    gameseries* list;
-    int count;
-    if (!createserieslist(nullptr, &list, &count)) {
-        freemenusurface();
-        return -1;
-    }
     std::free(start->filename);
     start->filename = nullptr;
-    if (count < 1) {
-        ERRMSG(nullptr, "no level sets found");
-        freeserieslist(list, count);
-        freemenusurface();
-        return -1;
-    }
     playcontext context;
-    loadset(&context.levelset, list, 0, "cannot read default data file");
+    std::string notice;
+    if (count > 0)
+        loadset(&context.levelset, list, index, "cannot read default data file");
+    else
+        notice = nolevelsetsnotice(seriesdatdir ? seriesdatdir : ".");
     freeserieslist(list, count);
 
     int selection = MENU_PLAY;
@@ -208,7 +219,7 @@ int mainmenu(startupdata* start)
         bool changed = true;
         for (;;) {
             if (changed)
-                drawmenu(context, selection);
+                drawmenu(context, selection, notice.empty() ? nullptr : notice.c_str());
             else
                 callsoundupdatehook();
             changed = false;
@@ -227,13 +238,12 @@ int mainmenu(startupdata* start)
         }
         switch (selection) {
         case MENU_PLAY:
-            playlevelpack(&context);
+            playlevelpack(&context, &startlevel);
             break;
         case MENU_SELECTPACK:
-            if (selectlevelpack(&context) < 0) {
-                freemenusurface();
-                freeseriesdata(&context.levelset);
-                return -1;
+            if (selectlevelpack(&context)) {
+                startlevel = 0;
+                notice.clear();
             }
             selection = MENU_PLAY;
             break;

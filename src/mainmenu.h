@@ -7,9 +7,10 @@
 
 namespace mv {
 
-// Runs the whole front end. 1 after "Quit"; -1 when the start failed, no
-// level set exists or a level set list could not be built. Frees the
-// start-up record's data file name.
+// Runs the whole front end. 1 after "Quit"; -1 when the start failed or
+// the set NAME names is unknown (reported before any window opens). With no
+// level set at all the menu stays up and says where level files go. Frees
+// the start-up record's data file name.
 int mainmenu(startupdata* start);
 
 // The level pack list: the index of the chosen set, or -1 when cancelled

@@ -1,5 +1,6 @@
 #include "menulogic.h"
 
+#include "gamedirs.h"
 #include "play.h"
 #include "state.h"
 
@@ -30,6 +31,20 @@ int firstunsolved(const playcontext* context)
         if (!hassolution(&context->levelset.levels[i]))
             return i;
     return 0;
+}
+
+int startlevelindex(const playcontext* context, int levelnum)
+{
+    int i = 0;
+    while (i < levelnum - 1 && i < context->levelset.count - 1 && !islastinseries(context, i))
+        ++i;
+    return i;
+}
+
+std::string nolevelsetsnotice(const char* datadir)
+{
+    return "No level sets found. Put level files in " + absolutefolder(datadir) +
+           " and start again.";
 }
 
 void serieswindow(const gameseries* list, int count, int selection, std::string lines[9])

@@ -23,6 +23,15 @@ std::string currentsetline(const char* listedname);
 // solution, or the first level when all are solved (as issolved tells).
 int firstunsolved(const playcontext* context);
 
+// Where "Play Level Pack" starts when LEVEL was given: the LEVEL-th level,
+// or the set's last one (its configured last level, else its end) when
+// LEVEL lies beyond it.
+int startlevelindex(const playcontext* context, int levelnum);
+
+// The main menu's notice when there is no level set: where to put level
+// files (the data directory's absolute name).
+std::string nolevelsetsnotice(const char* datadir);
+
 // The nine lines of the level pack list: the sets selection - 4 to
 // selection + 4, each name cut to 25 characters, a blank for an index
 // outside the list or an empty name.

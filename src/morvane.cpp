@@ -35,17 +35,24 @@ int morvane(int argc, char** argv)
         return 0;
     }
 
-    // The reports take the first set when none was named; the default
-    // name below is for the game's own start.
-    int namegiven = *start.filename != '\0';
+    // The reports and the game take the first set when none was named.
+    int game = !reportrequested(&start);
+    if (game && !checklevelargument(&start)) {
+        freestartupdata(&start);
+        freedirs();
+        return 1;
+    }
     checknames(&start);
-    if (reportrequested(&start)) {
-        int status = runreports(&start, namegiven);
+    if (!game) {
+        int status = runreports(&start, start.namegiven);
         freestartupdata(&start);
         freedirs();
         return status;
     }
 
+    // A user folder that cannot be made is reported; the game still runs,
+    // with the installed pack, and says so where it cannot save.
+    makeuserfolder();
     int result = mainmenu(&start);
 
     // Each step tolerates the parts that never started.

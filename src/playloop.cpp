@@ -13,10 +13,14 @@
 #include "sdltimer.h"
 #include "settings.h"
 #include "solution.h"
+#include "watchrun.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace mv {
 
@@ -90,8 +94,18 @@ static int leaverun(int select)
     return 1;
 }
 
-static int ingamemenu()
+// The in-game menu's fifth item, shown when the level has a stored
+// solution: leaves the run and watches that one.
+enum { MENU_WATCH = 4 };
+
+static int menuitems(const playcontext* context)
 {
+    return issolved(context, context->current) ? 5 : 4;
+}
+
+static int ingamemenu(playcontext* context)
+{
+    int items = menuitems(context);
     setgameplaymode(PLAYMODE_PAUSE_HIDDEN);
     drawscreen(1, 1);
     setsoundeffects(0);
@@ -104,15 +118,15 @@ static int ingamemenu()
         callsoundupdatehook();
         // The picture changes only with the selection, so it is drawn then.
         if (changed)
-            drawingamemenu(selection);
+            drawingamemenu(selection, items);
         changed = false;
         int command = input(0);
         if (command == SOUTH) {
             controlleddelay(200);
-            selection = (selection + 1) % 4;
+            selection = (selection + 1) % items;
             changed = true;
         } else if (command == NORTH) {
-            selection = (selection + 3) % 4;
+            selection = (selection + items - 1) % items;
             controlleddelay(200);
             changed = true;
         } else if (command == CMD_QUIT_LEVEL) {
@@ -130,6 +144,11 @@ static int ingamemenu()
                 return leaverun(0);
             case 2:
                 return leaverun(1);
+            case MENU_WATCH:
+                // The watch ends this run itself before it starts its own.
+                quitgamestate();
+                setgameplaymode(PLAYMODE_STOP);
+                return watchbestrun(context);
             default:
                 quittomainmenu = 1;
                 leaverun(1);
@@ -172,7 +191,7 @@ static int playlevel(playcontext* context)
         if (isturncommand(c)) {
             command = c;
         } else if (c == CMD_QUIT_LEVEL) {
-            int left = ingamemenu();
+            int left = ingamemenu(context);
             if (left != MENU_RESUME)
                 return left;
         } else if (c == CMD_QUIT) {
@@ -185,6 +204,7 @@ static int playlevel(playcontext* context)
         } else if (c == CMD_PAUSE) {
             setgameplaymode(PLAYMODE_PAUSE_HIDDEN);
             drawscreen(1, 1);
+            showpaused();
             for (;;) {
                 int p = input(1);
                 if (p == CMD_QUIT)
@@ -211,9 +231,12 @@ static int playlevel(playcontext* context)
         drawscreen(1, 1);
     setgameplaymode(PLAYMODE_STOP);
     int newbesttime = 0;
+    context->saveerror = 0;
     if (r > 0) {
         newbesttime = replacesolution();
-        savesolutions(&context->levelset);
+        errno = 0;
+        if (!savesolutions(&context->levelset))
+            context->saveerror = errno ? errno : -1;
         displaylevelselect = 1;
     } else {
         displaylevelselect = 0;
@@ -283,6 +306,10 @@ static int levelselect(playcontext* context, int ok)
             displaylevelselect = 1;
             endgamestate();
             return 0;
+        case 4:
+            if (!ok || !issolved(context, context->current))
+                break;
+            return watchbestrun(context);
         case 8:
         case 12:
         case 13:
@@ -295,13 +322,15 @@ static int levelselect(playcontext* context, int ok)
         default:
             continue;
         }
-        if (changecurrentgame(context, offset)) {
+        if (offset && changecurrentgame(context, offset)) {
             displaylevelselect = 1;
             endgamestate();
             return 1;
         }
-        if (!silence)
+        if (!silence) {
             ding();
+            ringbell();
+        }
     }
 }
 
@@ -355,6 +384,30 @@ int runcurrentlevel(playcontext* context)
     return dispatch(context, ok);
 }
 
+// The score screen's line for a save that failed, by its cause.
+static std::string savenotice(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "NOT SAVED: save folder is read-only";
+    case EROFS:
+        return "NOT SAVED: the disk is read-only";
+    case ENOSPC:
+    case EDQUOT:
+        return "NOT SAVED: the disk is full";
+    case EFBIG:
+        return "NOT SAVED: the file grew too large";
+    case ENOENT:
+    case ENOTDIR:
+        return "NOT SAVED: no save folder";
+    case -1:
+        return "NOT SAVED";
+    default:
+        return std::string("NOT SAVED: ") + std::strerror(error);
+    }
+}
+
 int endinput(playcontext* context, int newbesttime)
 {
     callsoundupdatehook();
@@ -373,6 +426,8 @@ int endinput(playcontext* context, int newbesttime)
     getscoresforlevel(&context->levelset, context->current, &base, &bonus, &total);
     callsoundupdatehook();
     displayendmessage(base, bonus, total, context->outcome, newbesttime);
+    if (context->saveerror)
+        drawendnotice(savenotice(context->saveerror).c_str());
     showbuffer();
     anykey();
     if (islastinseries(context, context->current))

@@ -14,6 +14,7 @@ struct playcontext {
     int mode = 0;          // 0: show the level select screen; 1: play
     int outcome = 0;       // last run: >0 completed, <0 lost, 0 none
     int showending = 0;    // the last level was just completed
+    int saveerror = 0;     // the last run's save failed: its errno (-1 none known)
 };
 
 // Module state the main menu sets before level play starts: 1 at start,

@@ -71,13 +71,14 @@ bool isdirectory(const char* name)
 }
 
 // The level sets the main menu would offer, in its order. The menu first
-// writes a configuration file for each data file of "./data/"; here each
-// one it would write is added as the set it would make, without writing.
+// writes a configuration file for each data file of the data directory;
+// here each one it would write is added as the set it would make, without
+// writing.
 int listlevelsets(gameseries** list, int* count)
 {
     serieslist found{nullptr, 0, 0};
     std::vector<dataconfig> configs;
-    if (seriesdir && *seriesdir && samedirectory(seriesdir, "./sets"))
+    if (seriesdir && *seriesdir)
         listdataconfigs(configs);
     scancontext ctx{&found, {}};
     for (const dataconfig& c : configs)
@@ -125,30 +126,45 @@ int listreport()
     return 0;
 }
 
-// Loads the set the -s, -t and -b reports are about: the one named by a
-// path, or by its name in the list, or else the first of the list.
+} // namespace
+
+int findlevelset(const char* name, int namegiven, gameseries** list, int* count, int* index)
+{
+    *index = 0;
+    if (namegiven && haspathname(name))
+        return createserieslist(name, list, count);
+    if (!listlevelsets(list, count))
+        return 0;
+    if (!namegiven)
+        return 1;
+    int i = 0;
+    while (i < *count && std::strcmp((*list)[i].name, name))
+        ++i;
+    // Else the first set made from a data file of that name.
+    for (int j = 0; i == *count && j < *count; ++j)
+        if ((*list)[j].datafilename && !std::strcmp(skippathname((*list)[j].datafilename), name))
+            i = j;
+    if (i == *count) {
+        ERRMSG(name, "no such data file");
+        freeserieslist(*list, *count);
+        *list = nullptr;
+        *count = 0;
+        return 0;
+    }
+    *index = i;
+    return 1;
+}
+
+namespace {
+
+// Loads the set the -s, -t and -b reports are about: the one NAME names,
+// or else the first of the list.
 int loadreportset(const startupdata* start, int namegiven, gameseries* series)
 {
-    const char* name = start->filename;
     gameseries* list;
-    int count;
-    int index = 0;
-    if (namegiven && haspathname(name)) {
-        if (!createserieslist(name, &list, &count))
-            return 0;
-    } else {
-        if (!listlevelsets(&list, &count))
-            return 0;
-        if (namegiven) {
-            while (index < count && std::strcmp(list[index].name, name))
-                ++index;
-            if (index == count) {
-                ERRMSG(name, "no such data file");
-                freeserieslist(list, count);
-                return 0;
-            }
-        }
-    }
+    int count, index;
+    if (!findlevelset(start->filename, namegiven, &list, &count, &index))
+        return 0;
     getseriesfromlist(series, list, index);
     freeserieslist(list, count);
     if (start->savefilename) {

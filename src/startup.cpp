@@ -4,14 +4,17 @@
 #include "cmdline.h"
 #include "err.h"
 #include "fileio.h"
+#include "gamedirs.h"
 #include "settings.h"
 #include "solution.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr const char* errmodule = "morvane";
@@ -165,6 +168,7 @@ void freestartupdata(startupdata* start)
 
 void checknames(startupdata* start)
 {
+    start->namegiven = *start->filename != '\0';
     // A data file name that names a solution file (looked up in savedir)
     // becomes the solution file name, and the set it was recorded for the
     // data file name.
@@ -181,40 +185,96 @@ void checknames(startupdata* start)
         std::strcpy(start->filename, "lumos.dat");
 }
 
+int checklevelargument(const startupdata* start)
+{
+    auto wholenumber = [](const char* s) {
+        char* end;
+        std::strtol(s, &end, 10);
+        return *s && !*end;
+    };
+    const char* bad = nullptr;
+    if (wholenumber(start->filename))
+        bad = start->filename;
+    else if (start->savefilename && std::isdigit(static_cast<unsigned char>(*start->savefilename)))
+        bad = start->savefilename;
+    else if (start->savefilename && wholenumber(start->savefilename))
+        bad = start->savefilename;
+    if (!bad)
+        return 1;
+    ERRMSG(bad, "not a level number (levels count from 1)");
+    return 0;
+}
+
 // ---- Directories ----
 
 namespace {
 
 struct dirslot {
     char** dir;
-    const char* defaultname;
+    std::string defaultdirs::* defaultname;
     const char* toolong; // error when the option's value does not fit
 };
 
 // In the order the buffers are filled. The -L and -D texts name other
 // letters than their options; they are kept word for word.
 const dirslot slots[4] = {
-    {&resdir, "res", "Resource (-R) directory name is too long; using default value instead"},
-    {&seriesdir, "sets", "Data (-D) directory name is too long; using default value instead"},
-    {&seriesdatdir, "data",
+    {&resdir, &defaultdirs::res,
+     "Resource (-R) directory name is too long; using default value instead"},
+    {&seriesdir, &defaultdirs::sets,
+     "Data (-D) directory name is too long; using default value instead"},
+    {&seriesdatdir, &defaultdirs::data,
      "Configured data (-C) directory name is too long; using default value instead"},
-    {&savedir, "save", "Save (-S) directory name is too long; using default value instead"},
+    {&savedir, &defaultdirs::save,
+     "Save (-S) directory name is too long; using default value instead"},
 };
 
 bool fits(const char* value) { return std::strlen(value) < static_cast<size_t>(PATHBUFLEN); }
+bool fits(const std::string& value) { return fits(value.c_str()); }
 
 // The root directory: "MORVANEDIR" when set, not empty and short enough to
-// take a default name after it; else ".".
-const char* rootdir()
+// take a default name after it; else ".". The warning goes with settling
+// one of the four directories from it.
+const char* rootdir(bool warn)
 {
     const char* root = std::getenv("MORVANEDIR");
     if (!root || !*root)
         return ".";
     if (std::strlen(root) >= static_cast<size_t>(PATHBUFLEN - 8)) {
-        WARN("Value of environment variable MORVANEDIR is too long");
+        if (warn)
+            WARN("Value of environment variable MORVANEDIR is too long");
         return ".";
     }
     return root;
+}
+
+// The folders used where no option names one: those under "MORVANEDIR"
+// when it is set, else the installed layout when the program runs
+// installed, else the working folder's.
+defaultdirs settledefaults(bool warn)
+{
+    const char* root = std::getenv("MORVANEDIR");
+    defaultdirs d;
+    if ((root && *root) || !installeddirs(&d))
+        return portabledirs(rootdir(warn));
+    for (const std::string* name : {&d.res, &d.sets, &d.data, &d.save, &d.music, &d.pack}) {
+        if (!fits(*name)) {
+            if (warn)
+                WARN("%s: folder name too long; using the current folder instead",
+                     name->c_str());
+            return portabledirs(".");
+        }
+    }
+    return d;
+}
+
+// The user's data folder when the defaults come from it, else empty.
+std::string userfolder;
+
+char* pathcopy(const char* value)
+{
+    char* buf = getpathbuffer();
+    std::strcpy(buf, value);
+    return buf;
 }
 
 } // namespace
@@ -238,27 +298,35 @@ void initdirs(const dirrequest* dirs)
                 WARN("Value of environment variable MORVANESAVEDIR is too long");
         }
     }
-    const char* root = nullptr;
+    bool needdefault = false;
     for (const char* v : values)
-        if (!v && !root)
-            root = rootdir();
+        needdefault = needdefault || !v;
+    const defaultdirs defaults = settledefaults(needdefault);
 
-    for (int i = 0; i < 4; ++i) {
-        std::free(*slots[i].dir);
-        char* buf = getpathbuffer();
-        if (values[i])
-            std::strcpy(buf, values[i]);
-        else
-            combinepath(buf, root, slots[i].defaultname); // root < 4088 characters: fits
-        *slots[i].dir = buf;
-    }
+    freedirs();
+    for (int i = 0; i < 4; ++i)
+        *slots[i].dir = pathcopy(values[i] ? values[i] : (defaults.*slots[i].defaultname).c_str());
+    musicdir = pathcopy(defaults.music.c_str());
+    // The installed pack belongs to the default data folder; -D replaces both.
+    if (!values[2] && !defaults.pack.empty())
+        packdatdir = pathcopy(defaults.pack.c_str());
+    // Made only when a folder of the game's is in it.
+    userfolder = !values[1] || !values[2] || !values[3] ? defaults.user : "";
+}
+
+int makeuserfolder()
+{
+    if (userfolder.empty() || makefolders(userfolder))
+        return 1;
+    ERRMSG(userfolder.c_str(), "cannot make the folder: %s", std::strerror(errno));
+    return 0;
 }
 
 void freedirs()
 {
-    for (const dirslot& slot : slots) {
-        std::free(*slot.dir);
-        *slot.dir = nullptr;
+    for (char** dir : {&resdir, &seriesdir, &seriesdatdir, &savedir, &musicdir, &packdatdir}) {
+        std::free(*dir);
+        *dir = nullptr;
     }
 }
 
@@ -268,6 +336,8 @@ void printdirs(std::FILE* out)
     std::fprintf(out, "Level sets read from:            %s\n", seriesdir);
     std::fprintf(out, "Configured data files read from: %s\n", seriesdatdir);
     std::fprintf(out, "Solution files saved in:         %s\n", savedir);
+    if (packdatdir)
+        std::fprintf(out, "Installed data files read from:  %s\n", packdatdir);
 }
 
 } // namespace mv

@@ -15,6 +15,7 @@ struct startupdata {
     int listscores;     // -s
     int listtimes;      // -t
     int batchverify;    // -b
+    int namegiven;      // NAME was given (not the "lumos.dat" default)
 };
 
 // Directory values given on the command line (null when not given).
@@ -37,13 +38,23 @@ int readcmdline(int argc, char** argv, startupdata* start, dirrequest* dirs, int
 
 // Settles resdir, seriesdir, seriesdatdir and savedir from the request,
 // "MORVANESAVEDIR" and "MORVANEDIR".
+// Where none is given, they are those of the layout the game runs in (see
+// gamedirs.h). Also settles musicdir and, installed, packdatdir.
 void initdirs(const dirrequest* dirs);
+// Makes the user's data folder when the installed layout keeps folders
+// there; 1, or 0 after a report.
+int makeuserfolder();
 void freedirs();
 void printdirs(std::FILE* out);
 
 // Settles the data file name from a given solution file name and the
-// default "lumos.dat" rule.
+// default "lumos.dat" rule, and notes whether a name was given.
 void checknames(startupdata* start);
+
+// For the game: a positional argument that can only have been meant as
+// LEVEL but is none (a whole number below 1 or too large, or a second name
+// that begins with a digit) is one report; 0 then.
+int checklevelargument(const startupdata* start);
 void freestartupdata(startupdata* start);
 
 void printusage(std::FILE* out);

@@ -160,16 +160,17 @@ TEST(AssetGenerator, BadFontStopsWithOneLineAndLeavesNoFolder)
 }
 
 // The resource file names the tile set and every sound in the common
-// section, each naming a file that was written.
-const char* soundkeys[26] = {"lumodeathsound", "levelcompletesound", "lumodeathbytimesound", "ticksound",
+// section (the 26 effects of play and the bell), each naming a file that
+// was written.
+const char* soundkeys[27] = {"lumodeathsound", "levelcompletesound", "lumodeathbytimesound", "ticksound",
                              "derezzsound", "blockedmovesound", "pickupchipsound", "pickuptoolsound",
                              "thiefsound", "teleportsound", "opendoorsound", "socketsound", "switchsound",
                              "tileemptiedsound", "wallcreatedsound", "trapenteredsound", "bombsound",
                              "splashsound", "blockmovingsound", "skatingforwardsound", "skatingturnsound",
                              "slidingsound", "slidewalkingsound", "icewalkingsound", "waterwalkingsound",
-                             "firewalkingsound"};
+                             "firewalkingsound", "bellsound"};
 
-// The place of a key in soundkeys; 26 for a key that names no sound.
+// The place of a key in soundkeys; 27 for a key that names no sound.
 size_t soundindex(const std::string& key)
 {
     return std::find(std::begin(soundkeys), std::end(soundkeys), key) - std::begin(soundkeys);
@@ -206,11 +207,11 @@ TEST_F(Assets, ResourceFileNamesEverySoundAndTheTileSet)
         ASSERT_TRUE(rc["all"].count(key)) << key;
         EXPECT_TRUE(fs::is_regular_file(out / "res" / rc["all"][key])) << key;
     }
-    size_t known = 26 + 1;
+    size_t known = 27 + 1;
     EXPECT_EQ(rc["all"].size(), known);
     for (const auto& [section, keys] : rc)
         for (const auto& [name, value] : keys) {
-            EXPECT_TRUE(name == "tileimages" || soundindex(name) < 26) << section << ": " << name;
+            EXPECT_TRUE(name == "tileimages" || soundindex(name) < 27) << section << ": " << name;
             EXPECT_TRUE(fs::is_regular_file(out / "res" / value)) << section << ": " << value;
         }
 }
@@ -245,7 +246,7 @@ TEST_F(Assets, SoundsAreMono16BitAndLoopsCloseAtZero)
                 peak = std::max(peak, std::abs(static_cast<int>(s(i))));
             EXPECT_GT(peak, 8000);
             EXPECT_LT(peak, 32767);
-            if (soundindex(key) >= 18) {
+            if (soundindex(key) >= 18 && soundindex(key) < 26) {
                 // the player loops over all but the last sample: it repeats the first
                 EXPECT_EQ(s(0), s(n - 1));
                 EXPECT_LT(std::abs(s(0)), peak / 20);
@@ -297,7 +298,7 @@ TEST_F(Assets, GameResourceReaderLoadsEverythingForBothRulesets)
                 ++sounds;
                 EXPECT_EQ(access(path.c_str(), R_OK), 0) << path;
             }
-        EXPECT_EQ(sounds, 26u) << ruleset;
+        EXPECT_EQ(sounds, 27u) << ruleset;
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_STREQ(mv::getresource(mv::Ruleset_MS, mv::RES_SOUNDS + int(mv::SND_SPLASH)), "splash.wav");

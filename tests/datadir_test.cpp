@@ -1,6 +1,7 @@
 // The data folder scan: two configuration files per data file, never
 // rewriting one that holds anything.
 #include "datadir.h"
+#include "settings.h"
 #include "state.h"
 #include "testdir.h"
 
@@ -17,15 +18,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scan works in the current directory: a fresh one per test. The
-// usual mask, so that a file made 0644 shows as 0644.
+// The scan works in a fresh current directory per test, with the folders
+// the game settles when no option names one. The usual mask, so that a
+// file made 0644 shows as 0644.
 struct inside {
     testdir dir;
     fs::path old = fs::current_path();
     mode_t oldmask = umask(022);
-    inside() { fs::current_path(dir.path); }
+    inside(const char* sets = "./sets", const char* data = "./data", const char* pack = nullptr)
+    {
+        fs::current_path(dir.path);
+        mv::seriesdir = strdup(sets);
+        mv::seriesdatdir = strdup(data);
+        mv::packdatdir = pack ? strdup(pack) : nullptr;
+    }
     ~inside()
     {
+        for (char** d : {&mv::seriesdir, &mv::seriesdatdir, &mv::packdatdir}) {
+            std::free(*d);
+            *d = nullptr;
+        }
         fs::current_path(old);
         umask(oldmask);
     }
@@ -91,7 +103,9 @@ TEST(DataDir, EmptyOrMissingDataFolderFinds0)
     EXPECT_FALSE(fs::exists("sets"));
 }
 
-TEST(DataDir, UnwritableConfigurationsAreReportedEach)
+// A level set folder that cannot be made is one report, and nothing is
+// written anywhere else.
+TEST(DataDir, UnusableSetsFolderIsReportedOnce)
 {
     inside in;
     fs::create_directories("data");
@@ -101,8 +115,45 @@ TEST(DataDir, UnwritableConfigurationsAreReportedEach)
     EXPECT_EQ(mv::parsedatadir(), 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::regex_replace(err, std::regex(R"(\[morvane:[0-9]+\])"), "[morvane:N]"),
-              "error: [morvane:N] write error in parsedatadir()\n"
-              "error: [morvane:N] write error in parsedatadir()\n");
+              "error: [morvane:N] ./sets: can't access directory\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+}
+
+// The scan reads the data directory it is given and writes into the level
+// set directory it is given, whatever the working folder holds; a folder
+// name with pattern characters is taken as written.
+TEST(DataDir, ScanUsesTheSettledFolders)
+{
+    inside in("out/s[1]", "in/d*");
+    for (const char* dir : {"data", "sets", "in/d*", "in/dx", "out"})
+        fs::create_directories(dir);
+    in.dir.write("data/stray.dat", std::string("x"));
+    in.dir.write("in/dx/other.dat", std::string("x"));
+    in.dir.write("in/d*/a.dat", std::string("x"));
+    ASSERT_EQ(mv::parsedatadir(), 1);
+    EXPECT_EQ(slurp("out/s[1]/a-ms.dac"), "file=a.dat\nruleset=ms\n");
+    EXPECT_EQ(slurp("out/s[1]/a-lynx.dac"), "file=a.dat\nruleset=lynx\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("out/s[1]"), fs::directory_iterator()), 2);
+    EXPECT_TRUE(fs::is_empty("sets"));
+}
+
+// Installed, the game's own data folder is scanned after the player's.
+TEST(DataDir, InstalledPackFolderIsScannedAfterThePlayersOwn)
+{
+    inside in("./sets", "./data", "./pack");
+    for (const char* dir : {"data", "pack"})
+        fs::create_directories(dir);
+    in.dir.write("data/mine.dat", std::string("x"));
+    in.dir.write("pack/lumos.dat", std::string("x"));
+    std::vector<mv::dataconfig> configs;
+    ASSERT_EQ(mv::listdataconfigs(configs), 1);
+    std::vector<std::string> names;
+    for (const mv::dataconfig& c : configs)
+        names.push_back(c.path + " " + c.datname);
+    EXPECT_EQ(names, (std::vector<std::string>{"./sets/mine-ms.dac mine.dat",
+                                               "./sets/mine-lynx.dac mine.dat",
+                                               "./sets/lumos-ms.dac lumos.dat",
+                                               "./sets/lumos-lynx.dac lumos.dat"}));
 }
 
 } // namespace

@@ -167,6 +167,18 @@ TEST(Reports, BatchVerifyFailsAfterOneRecordIsDamaged)
     EXPECT_EQ(r.status, 1);
 }
 
+// A data file's name names the first set made from it (the list is in
+// name order: a-lynx.dac before a-ms.dac); a set's own name comes first.
+TEST(Reports, DataFileNameNamesItsFirstSet)
+{
+    gamefolder game;
+    programresult byfile = game.run({"-s", "a.dat"});
+    programresult byset = game.run({"-s", "a-lynx.dac"});
+    EXPECT_EQ(byfile.status, 0) << byfile.err;
+    EXPECT_EQ(byfile.out, byset.out);
+    EXPECT_NE(byfile.out, game.run({"-s", "a-ms.dac"}).out);
+}
+
 TEST(Reports, ErrorsAreOneLineWithStatusOne)
 {
     gamefolder game;
@@ -177,7 +189,7 @@ TEST(Reports, ErrorsAreOneLineWithStatusOne)
         {{"-s", "nope.dac"}, "error: [morvane:N] nope.dac: no such data file\n"},
         {{"-b", "A-MS.DAC"}, "error: [morvane:N] A-MS.DAC: no such data file\n"},
         {{"-t", "./missing.dat"}, "error: [morvane:N] ./missing.dat: no such data file\n"},
-        {{"-l", "-L", "empty"},
+        {{"-l", "-L", "empty", "-D", "nodata"},
          "error: [fileio:N] empty: No such file or directory\n"
          "error: [morvane:N] empty: directory contains no data files\n"},
     };

@@ -762,16 +762,20 @@ TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
                 testing::ExitedWithCode(0), "^$");
 }
 
-TEST(SaveDirectory, OneThatCannotBeMadeGivesWayToTheCurrentDirectory)
+// A save directory that cannot be made is reported once, and the save
+// writes nothing anywhere else (not in the current directory either).
+TEST(SaveDirectory, OneThatCannotBeMadeSavesNothingElsewhere)
 {
     FreshDir dir;
     writefile(dir.path / "plain", {1});
-    for (bool readfirst : {false, true})
+    for (bool readfirst : {false, true}) {
         EXPECT_EXIT(savefreshly(dir.path, (dir.path / "plain").string(), dir.path / "levels.mvs",
                                 readfirst),
-                    testing::ExitedWithCode(0),
+                    testing::ExitedWithCode(1),
                     "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$")
             << readfirst;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    }
 }
 
 // A first save to a file the user named by its path makes no check of the

@@ -70,6 +70,7 @@ const resourcedef resourcedefs[RES_COUNT] = {
     {"icewalkingsound", ""},
     {"waterwalkingsound", ""},
     {"firewalkingsound", ""},
+    {"bellsound", ""},
 };
 
 char blocks[BLOCKCOUNT][RES_COUNT][VALUELEN];

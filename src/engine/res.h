@@ -16,7 +16,8 @@ enum {
     RES_DIMTEXTCOLOR,
     RES_UNSOLVABLELIST,
     RES_SOUNDS,
-    RES_COUNT = RES_SOUNDS + 26
+    // the 26 effects of play, then the bell of the menus and screens
+    RES_COUNT = RES_SOUNDS + 27
 };
 
 // Fills the three blocks with the defaults, reads "rc" from the resource

@@ -24,41 +24,57 @@ static int clamptarget(const gamestate& state, int move)
     return absolutemove(y * CXGRID + x);
 }
 
+int startscriptedrun(scriptedrun& run, levelsetup* level, int ruleset, const runsettings& settings,
+                     const std::vector<scriptmove>& moves)
+{
+    run = scriptedrun{};
+    run.moves = &moves;
+    // The run's generator starts at the program-wide value, so set that first.
+    setprngvalue(settings.seed & 0x7FFFFFFF);
+    gamestate* state = getgamestate();
+    if (!initgamestate(level, ruleset))
+        return 0;
+    state->stepping = int8_t(settings.stepping);
+    state->initrndslidedir = uint8_t(settings.initrndslidedir);
+    run.lasttick = settings.lasttick;
+    // Under Lynx a run decided at the time limit ends 12 ticks later, when
+    // the closing countdown runs out.
+    if (run.lasttick < 0)
+        run.lasttick = state->timelimit ? state->timelimit + (ruleset == Ruleset_Lynx ? 12 : 0)
+                                        : RUN_DEFAULTTICKS;
+    return 1;
+}
+
+int stepscriptedrun(scriptedrun& run)
+{
+    const std::vector<scriptmove>& moves = *run.moves;
+    int command = CMD_NONE;
+    while (run.next < moves.size() && moves[run.next].tick < run.tick)
+        ++run.next;
+    if (run.next < moves.size() && moves[run.next].tick == run.tick)
+        command = clamptarget(*getgamestate(), moves[run.next].move);
+    return doturnat(command, run.tick++);
+}
+
 runoutcome runlevel(levelsetup* level, int ruleset, const runsettings& settings,
                     const std::vector<scriptmove>& moves, const tickobserver& observer,
                     const tickobserver& onstart)
 {
-    // The run's generator starts at the program-wide value, so set that first.
-    setprngvalue(settings.seed & 0x7FFFFFFF);
     gamestate* state = getgamestate();
-    if (!initgamestate(level, ruleset)) {
+    scriptedrun run;
+    if (!startscriptedrun(run, level, ruleset, settings, moves)) {
         // A level the rules refuse is still laid out and can be shown.
         if (onstart && (state->runflags & SF_UNPLAYABLE))
             onstart(*state);
         endgamestate();
         return {RUN_UNPLAYABLE, state->currenttime, state->currenttime + state->tickadjust};
     }
-    state->stepping = int8_t(settings.stepping);
-    state->initrndslidedir = uint8_t(settings.initrndslidedir);
     if (onstart)
         onstart(*state);
 
-    int lasttick = settings.lasttick;
-    // Under Lynx a run decided at the time limit ends 12 ticks later, when
-    // the closing countdown runs out.
-    if (lasttick < 0)
-        lasttick = state->timelimit ? state->timelimit + (ruleset == Ruleset_Lynx ? 12 : 0)
-                                    : RUN_DEFAULTTICKS;
-
     runoutcome out{RUN_UNFINISHED, -1, -1};
-    std::size_t next = 0;
-    for (int tick = 0; tick <= lasttick; ++tick) {
-        int command = CMD_NONE;
-        while (next < moves.size() && moves[next].tick < tick)
-            ++next;
-        if (next < moves.size() && moves[next].tick == tick)
-            command = clamptarget(*state, moves[next].move);
-        int r = doturnat(command, tick);
+    while (scriptedrunleft(run)) {
+        int r = stepscriptedrun(run);
         if (observer)
             observer(*state);
         if (r) {

@@ -40,6 +40,24 @@ struct scriptmove {
 // Called after every tick with the game state as the tick left it.
 using tickobserver = std::function<void(const gamestate& state)>;
 
+// A run fed from a script one tick at a time, for callers that pace and
+// draw the ticks themselves (the game's replay); runlevel is its loop.
+struct scriptedrun {
+    const std::vector<scriptmove>* moves = nullptr;
+    std::size_t next = 0; // the first move not yet given
+    int tick = 0;         // the tick the next step plays
+    int lasttick = 0;     // the last tick a step plays
+};
+
+// Starts level under ruleset with settings, fed from moves (which must
+// outlive the run). 1, or 0 when the level cannot be started.
+int startscriptedrun(scriptedrun& run, levelsetup* level, int ruleset, const runsettings& settings,
+                     const std::vector<scriptmove>& moves);
+// Whether a step is left before the run's last tick.
+inline bool scriptedrunleft(const scriptedrun& run) { return run.tick <= run.lasttick; }
+// Plays the next tick through the driver: doturnat's result.
+int stepscriptedrun(scriptedrun& run);
+
 // Plays level under ruleset from tick 0. moves must be in increasing tick
 // order; a tick without an entry gives CMD_NONE. The run stays in the game
 // state afterwards (recorded moves included) until the next run starts; the

@@ -137,22 +137,29 @@ int readconfigfile(fileinfo* file, gameseries* series, char* datname)
 }
 
 // Takes the header of the data file a configuration file names from the
-// data directory. 0 (with a warning when it cannot be opened) when unusable.
+// data directory, or else from the installed game's own data folder (a
+// player's file of the same name comes first). 0 (with a warning when it
+// cannot be opened) when unusable.
 int readconfigureddata(gameseries* series, const char* configname, const char* datname)
 {
     callsoundupdatehook();
     fileinfo* file = &series->datafile;
-    if (!openfileindir(file, seriesdatdir, datname, "rb", nullptr)) {
+    const char* dir = seriesdatdir;
+    if (!openfileindir(file, dir, datname, "rb", nullptr)) {
         fileclose(file, nullptr);
-        WARN("cannot use %s: %s unavailable", configname, datname);
-        return 0;
+        dir = packdatdir;
+        if (!dir || !*dir || !openfileindir(file, dir, datname, "rb", nullptr)) {
+            fileclose(file, nullptr);
+            WARN("cannot use %s: %s unavailable", configname, datname);
+            return 0;
+        }
     }
     int ok = readseriesheader(series);
     fileclose(file, nullptr);
     clearfileinfo(file);
     if (!ok)
         return 0;
-    series->datafilename = getpathforfileindir(seriesdatdir, datname);
+    series->datafilename = getpathforfileindir(dir, datname);
     return series->datafilename != nullptr;
 }
 

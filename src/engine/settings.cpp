@@ -15,6 +15,8 @@ char* resdir = nullptr;
 char* seriesdir = nullptr;
 char* seriesdatdir = nullptr;
 char* savedir = nullptr;
+char* musicdir = nullptr;
+char* packdatdir = nullptr;
 
 int startup::mudsucking = 1;
 

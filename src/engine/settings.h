@@ -20,6 +20,11 @@ extern char* resdir;
 extern char* seriesdir;
 extern char* seriesdatdir;
 extern char* savedir;
+// Also settled at start-up (null until then, or when not in use): the
+// folder of the music modules, and the installed game's own data folder,
+// where a data file is looked for when seriesdatdir lacks it.
+extern char* musicdir;
+extern char* packdatdir;
 
 namespace startup {
 // The speed factor as given with -m, unchecked. The game state driver keeps

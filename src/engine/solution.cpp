@@ -31,6 +31,7 @@ constexpr int PASSWORDONLYSIZE = 6;
 // The save directory is made once, before the first solution file is
 // written there; this names the one that was (a new one is checked again).
 std::string checkedsavedir;
+bool savedirusable = false;
 
 // The file being written: the new contents go to a temporary file beside
 // the solution file, which takes its place only once it is complete.
@@ -316,12 +317,18 @@ int opensolutionfile(fileinfo* file, const char* listedname, int writing)
         return 0;
     // A file named by its path needs no save directory: the check waits for
     // the first save that does, so a later set still gets it made.
-    if (*savedirname() && checkedsavedir != savedirname() && !haspathname(name.c_str())) {
-        checkedsavedir = savedirname();
-        if (!finddir(savedir)) {
-            ERRMSG(savedir, "can't access directory");
-            savedir[0] = '\0';
+    // A save directory that cannot be made (a file is in its place, or its
+    // parent is missing or not writable) is reported once; nothing is then
+    // saved rather than written anywhere else.
+    if (*savedirname() && !haspathname(name.c_str())) {
+        if (checkedsavedir != savedirname()) {
+            checkedsavedir = savedirname();
+            savedirusable = finddir(savedir);
+            if (!savedirusable)
+                ERRMSG(savedir, "can't access directory");
         }
+        if (!savedirusable)
+            return 0;
     }
     char* path = getpathforfileindir(savedirname(), name.c_str());
     if (!path)
@@ -345,8 +352,8 @@ int readsolutions(gameseries* series)
     }
     errno = 0;
     if (!opensolutionfile(file, series->listedname, 0)) {
-        // The name is worked out afresh for the first save, which may find
-        // the save directory gone and write in the current one instead.
+        // The name is worked out afresh for the first save, which makes
+        // the save directory when it is missing.
         int openerror = errno;
         fileclose(file, nullptr);
         errno = openerror;

@@ -34,8 +34,8 @@ int replaylength(const levelsetup& level, int lasttick)
 
 } // namespace
 
-int verifysolution(levelsetup* level, int ruleset, int lasttick, runoutcome* outcome,
-                   const tickobserver& observer)
+int storedrun(const levelsetup* level, int lasttick, runsettings* settings,
+              std::vector<scriptmove>* script)
 {
     // A password-only record says the level was reached, not solved.
     if (level->solutionsize <= 16)
@@ -47,14 +47,24 @@ int verifysolution(levelsetup* level, int ruleset, int lasttick, runoutcome* out
         destroymovelist(&solution.moves);
         return VERIFY_BADSOLUTION;
     }
-    runsettings settings;
-    settings.seed = int32_t(solution.rndseed & 0x7FFFFFFF);
-    settings.stepping = solution.stepping;
-    settings.initrndslidedir = solution.rndslidedir;
-    settings.lasttick = replaylength(*level, lasttick);
-    std::vector<scriptmove> script = scriptof(solution.moves);
+    *settings = runsettings{};
+    settings->seed = int32_t(solution.rndseed & 0x7FFFFFFF);
+    settings->stepping = solution.stepping;
+    settings->initrndslidedir = solution.rndslidedir;
+    settings->lasttick = replaylength(*level, lasttick);
+    *script = scriptof(solution.moves);
     destroymovelist(&solution.moves);
+    return VERIFY_OK;
+}
 
+int verifysolution(levelsetup* level, int ruleset, int lasttick, runoutcome* outcome,
+                   const tickobserver& observer)
+{
+    runsettings settings;
+    std::vector<scriptmove> script;
+    int loaded = storedrun(level, lasttick, &settings, &script);
+    if (loaded != VERIFY_OK)
+        return loaded;
     *outcome = runlevel(level, ruleset, settings, script, observer);
     return outcome->result == RUN_COMPLETED && outcome->elapsed == level->besttime
                ? VERIFY_OK

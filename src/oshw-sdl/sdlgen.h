@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 namespace mv {
 
@@ -68,5 +69,11 @@ inline void updatesound()
     if (sdlg.soundupdatefunc)
         sdlg.soundupdatefunc();
 }
+
+// A file of the resource directory or of the music folder as settled at
+// start-up; a tool or test that settles none gets "res/" or "music/" under
+// the working folder.
+std::string resourcefile(const char* name);
+std::string musicfile(const char* name);
 
 } // namespace mv

@@ -116,7 +116,8 @@ void showsplashstatus(const char* text)
     showmenusurface();
 }
 
-void drawmainmenu(const char* setline, const char* const items[4], int selection)
+void drawmainmenu(const char* setline, const char* const items[4], int selection,
+                  const char* notice)
 {
     if (!menusurface)
         return;
@@ -128,6 +129,10 @@ void drawmainmenu(const char* setline, const char* const items[4], int selection
     for (int i = 0; i < 4; ++i)
         write(menusurface, sdlg.smallfont, 50, 90 + 30 * i, items[i]);
     write(menusurface, sdlg.smallfont, 35, 90 + 30 * selection, ">");
+    if (notice && sdlg.menufont) {
+        SDL_Rect band{4, 198, 312, 30};
+        drawmultilinetext(menusurface, &band, notice, -1, TEXT_CENTRE, sdlg.menufont, 0);
+    }
     showmenusurface();
 }
 

@@ -21,8 +21,10 @@ void showsplash(const menuline* lines, int count);
 void showsplashstatus(const char* text);
 
 // The main menu over its background: the title, the current set's line at
-// the bottom, the four items and the marker on the selected one; shown.
-void drawmainmenu(const char* setline, const char* const items[4], int selection);
+// the bottom, the four items and the marker on the selected one, and a
+// notice (null for none) wrapped in the band above the set's line; shown.
+void drawmainmenu(const char* setline, const char* const items[4], int selection,
+                  const char* notice = nullptr);
 
 // The level pack list, drawn over the main menu's surface. Opening makes
 // its own surface (1, or 0 when it cannot); each draw shows nine lines with

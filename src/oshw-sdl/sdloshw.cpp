@@ -60,6 +60,10 @@ void dispatch(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
+        // Alt+F4 is the close key of most desktops; where no window manager
+        // turns it into a close request it ends the game the same way.
+        if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
+            std::exit(0);
         hidecursor();
         // The fullscreen key works on every screen and is no key of the game's.
         if (event.key.keysym.sym == SDLK_F11) {
@@ -98,7 +102,7 @@ void dispatch(const SDL_Event& event)
             _padaxiseventcallback(event.jaxis.axis, event.jaxis.value);
         }
         break;
-    case SDL_QUIT:
+    case SDL_QUIT: // the window's close button, on every screen
         std::exit(0);
     default:
         break;

@@ -35,8 +35,8 @@ SDL_Rect noticeloc;
 // game view is on screen.
 int mapvieworigin = -1;
 
-// An image from res/, converted to the buffer's format; null when it cannot
-// be read or converted.
+// An image of the resource directory, converted to the buffer's format;
+// null when it cannot be read or converted.
 SDL_Surface* loadconverted(const char* path)
 {
     SDL_Surface* raw = IMG_Load(path);
@@ -49,14 +49,14 @@ SDL_Surface* loadconverted(const char* path)
 
 struct fontslot {
     SFont_Font* sdlgstate::* font;
-    const char* path;
+    const char* name; // in the resource directory
 };
 // Loaded in this order.
 const fontslot fontslots[] = {
-    {&sdlgstate::menufont, "res/font_subatomic.png"},
-    {&sdlgstate::largefont, "res/font_geekabyte_big.png"},
-    {&sdlgstate::smallfont, "res/font_geekabyte_small.png"},
-    {&sdlgstate::ledfont, "res/font_led_big.png"},
+    {&sdlgstate::menufont, "font_subatomic.png"},
+    {&sdlgstate::largefont, "font_geekabyte_big.png"},
+    {&sdlgstate::smallfont, "font_geekabyte_small.png"},
+    {&sdlgstate::ledfont, "font_led_big.png"},
 };
 
 // How an image is laid over the buffer: alpha 150 or opaque, with or
@@ -64,17 +64,17 @@ const fontslot fontslots[] = {
 enum { PLAIN, KEYED, KEYEDALPHA };
 struct imageslot {
     SDL_Surface* sdlgstate::* image;
-    const char* path;
+    const char* name; // in the resource directory
     int blending;
 };
 // Loaded in this order.
 const imageslot imageslots[] = {
-    {&sdlgstate::menubg, "res/menubg.png", PLAIN},
-    {&sdlgstate::playbg, "res/playbg.png", PLAIN},
-    {&sdlgstate::infobg, "res/infobg.png", KEYEDALPHA},
-    {&sdlgstate::hintbg, "res/hintbg.png", KEYEDALPHA},
-    {&sdlgstate::oopsbg, "res/oopsbg.png", KEYEDALPHA},
-    {&sdlgstate::sprites, "res/sprites.png", KEYED},
+    {&sdlgstate::menubg, "menubg.png", PLAIN},
+    {&sdlgstate::playbg, "playbg.png", PLAIN},
+    {&sdlgstate::infobg, "infobg.png", KEYEDALPHA},
+    {&sdlgstate::hintbg, "hintbg.png", KEYEDALPHA},
+    {&sdlgstate::oopsbg, "oopsbg.png", KEYEDALPHA},
+    {&sdlgstate::sprites, "sprites.png", KEYED},
 };
 
 void setblending(SDL_Surface* image, int blending)
@@ -129,7 +129,7 @@ int _sdloutputinitialize(int fullscreen)
     cleardisplay();
 
     for (const fontslot& slot : fontslots) {
-        SDL_Surface* image = loadconverted(slot.path);
+        SDL_Surface* image = loadconverted(resourcefile(slot.name).c_str());
         if (!image) {
             std::puts("font_img_sur IMG_Load error");
             return 0;
@@ -137,9 +137,10 @@ int _sdloutputinitialize(int fullscreen)
         sdlg.*slot.font = SFont_InitFont(image);
     }
     for (const imageslot& slot : imageslots) {
-        SDL_Surface* image = loadconverted(slot.path);
+        std::string path = resourcefile(slot.name);
+        SDL_Surface* image = loadconverted(path.c_str());
         if (!image) {
-            std::printf("%s IMG_Load error\n", slot.path);
+            std::printf("%s IMG_Load error\n", path.c_str());
             return 0;
         }
         setblending(image, slot.blending);
@@ -299,6 +300,18 @@ void writehint(const char* text)
 
 void drawnotice(const char* text) { drawoverlay(sdlg.infobg, 312, 148, text, writenotice); }
 
+const char* panelmark = nullptr;
+
+// A red plate over the name at the foot of the panel, the word centred on it.
+void drawpanelmark()
+{
+    SDL_Rect plate{226, 216, 88, 18};
+    SDL_FillRect(sdlg.buffer, &plate, SDL_MapRGB(sdlg.buffer->format, 168, 32, 32));
+    SDL_Rect area = plate;
+    area.y = Sint16(area.y + 3);
+    drawtext(sdlg.buffer, &area, panelmark, -1, TEXT_CENTRE, sdlg.smallfont, 1);
+}
+
 void drawmap(const gamestate* state)
 {
     int tw = sdlg.tilewidth, th = sdlg.tileheight;
@@ -383,9 +396,13 @@ int displaygame(const gamestate* state, int timeleft, int besttime, int showhint
     } else if (showhint && (state->runflags & SF_ONHINT)) {
         drawoverlay(sdlg.hintbg, 312, 232, state->hintmessage, writehint);
     }
+    if (panelmark)
+        drawpanelmark();
     showbuffer();
     return 1;
 }
+
+void setpanelmark(const char* text) { panelmark = text; }
 
 int displayendmessage(int basescore, int timescore, int totalscore, int completed,
                       int newbesttime)

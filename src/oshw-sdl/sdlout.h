@@ -21,6 +21,10 @@ int creategamedisplay();
 // largest int for no limit); besttime is not shown. Always 1.
 int displaygame(const gamestate* state, int timeleft, int besttime, int showhint);
 
+// A word shown in the panel's foot over every frame of the game view from
+// now on ("REPLAY" while a stored run plays back); null shows none.
+void setpanelmark(const char* text);
+
 // Draws the score screen over the darkened buffer (nothing when totalscore
 // is 0) and writes its line to standard output; the caller shows it. 1.
 int displayendmessage(int basescore, int timescore, int totalscore, int completed,

@@ -61,6 +61,8 @@ static int keybutton(int symbol)
     case SDLK_RETURN:
     case SDLK_SPACE:
         return 8;
+    case SDLK_TAB:
+        return 4;
     default:
         return -1;
     }

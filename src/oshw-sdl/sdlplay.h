@@ -13,8 +13,9 @@ int _sdlplayinitialize();
 // Waits for any key or button, as the handheld's button number. With the
 // handheld's own buttons this is anykey() itself. From the keyboard it maps
 // the keys that stand in for the handheld's buttons (Left 2, Right 6,
-// Page Up 11, Page Down 10, Escape 9, Return and Space 8); any other key
-// gives -1. A desktop pad's buttons keep their numbers.
+// Page Up 11, Page Down 10, Escape 9, Return and Space 8, Tab 4: the pad's
+// down, which watches the best run); any other key gives -1. A desktop
+// pad's buttons keep their numbers.
 int anykeybutton();
 
 } // namespace mv

@@ -99,7 +99,7 @@ int openingamemenu()
     return 1;
 }
 
-void drawingamemenu(int selection)
+void drawingamemenu(int selection, int items)
 {
     SDL_Surface* b = sdlg.buffer;
     if (!b)
@@ -109,12 +109,14 @@ void drawingamemenu(int selection)
     int y = (b->h - 148) / 2;
     blit(sdlg.infobg, 4, 4, 110, 148, b, 49, y);
     blit(sdlg.infobg, 199, 4, 120, 148, b, 159, y);
-    static const char* const items[4] = {"RETURN TO GAME", "RESTART LEVEL", "SELECT NEW LEVEL",
-                                         "QUIT TO MAIN MENU"};
-    for (int i = 0; i < 4; ++i) {
-        write(sdlg.smallfont, 75, 65 + 30 * i, items[i]);
+    static const char* const texts[5] = {"RETURN TO GAME", "RESTART LEVEL", "SELECT NEW LEVEL",
+                                         "QUIT TO MAIN MENU", "WATCH BEST RUN"};
+    // Five items sit closer, so that the last stays inside the panel.
+    int top = items > 4 ? 60 : 65, step = items > 4 ? 26 : 30;
+    for (int i = 0; i < items && i < 5; ++i) {
+        write(sdlg.smallfont, 75, top + step * i, texts[i]);
         if (i == selection)
-            write(sdlg.smallfont, 60, 65 + 30 * i, ">");
+            write(sdlg.smallfont, 60, top + step * i, ">");
     }
     showbuffer();
 }
@@ -143,6 +145,40 @@ void showoops()
     showbuffer();
 }
 
+void shownotice(const char* text)
+{
+    SDL_Surface* b = sdlg.buffer;
+    if (!b)
+        return;
+    blit(sdlg.infobg, 4, 4, 312, 148, b, 4, 4);
+    if (sdlg.smallfont) {
+        SDL_Rect area{10, 60, 300, 80};
+        drawmultilinetext(b, &area, text, -1, TEXT_CENTRE, sdlg.smallfont, 1);
+    }
+    showbuffer();
+}
+
+void showpaused()
+{
+    SDL_Surface* b = sdlg.buffer;
+    if (!b || !sdlg.largefont)
+        return;
+    const char* text = "PAUSED";
+    int w = SFont_TextWidth(sdlg.largefont, text), h = SFont_TextHeight(sdlg.largefont);
+    // The map window: nine cells from (4, 11).
+    int cx = 4 + 9 * sdlg.tilewidth / 2, cy = 11 + 9 * sdlg.tileheight / 2;
+    SDL_Rect band{Sint16(cx - w / 2 - 8), Sint16(cy - h / 2 - 4), Uint16(w + 16), Uint16(h + 8)};
+    SDL_FillRect(b, &band, SDL_MapRGB(b->format, 0, 0, 0));
+    write(sdlg.largefont, cx - w / 2, cy - h / 2, text);
+    showbuffer();
+}
+
+void drawendnotice(const char* text)
+{
+    // Below the score block and its record lines, above "Press any button".
+    writecentred(sdlg.smallfont, 206, text);
+}
+
 // Play has no help of its own on the handheld (no button asks for it); from
 // the keyboard F1 or "?" shows this one screen.
 static const char* const helptext[] = {
@@ -155,12 +191,12 @@ static const char* const helptext[] = {
     "V, Shift-V: volume down, up",
     "Shift-Q: leave the game",
     "F11: full screen or window",
-    "",
+    "Tab (start screen): watch the best run",
+    "  Space: pause, Right: step or fast",
     "HANDHELD",
     "Pad or face buttons: move",
-    "SELECT: in-game menu",
-    "Volume buttons: volume",
-    "",
+    "SELECT: in-game menu, volume buttons: volume",
+    "Pad down (start screen): watch it",
     "Press any key to go on",
 };
 

@@ -7,6 +7,7 @@
 #include "oshw.h"
 #include "sdlgen.h"
 #include "sdlin.h"
+#include "sdlpulse.h"
 #include "sdltimer.h"
 
 #include <SDL.h>
@@ -29,8 +30,9 @@ namespace mv {
 
 namespace {
 
-constexpr int SOUNDCOUNT = 26;
-constexpr int FIRSTCONTINUOUS = 18; // effects from here on loop while asked for
+constexpr int EFFECTCOUNT = 26;     // the effects of play, one bit each
+constexpr int FIRSTCONTINUOUS = 18; // effects from here to the last loop while asked for
+constexpr int SOUNDCOUNT = BELLSOUND + 1;
 constexpr int SONGCOUNT = 5;
 constexpr int SFXVOICES = 6;
 constexpr int VOICESLOTS = 128; // MikMod numbers its voices with a signed byte
@@ -38,8 +40,9 @@ constexpr int VOICESLOTS = 128; // MikMod numbers its voices with a signed byte
 // The OSS mixer request that writes the PCM channel level.
 constexpr unsigned long SOUND_MIXER_WRITE_PCM = 0xC0044D04;
 
-const char* const songfiles[SONGCOUNT] = {"music/menu.s3m", "music/game1.mod", "music/game2.mod",
-                                          "music/game3.mod", "music/game4.mod"};
+// In the music folder.
+const char* const songfiles[SONGCOUNT] = {"menu.s3m", "game1.mod", "game2.mod", "game3.mod",
+                                          "game4.mod"};
 const int songchannels[SONGCOUNT] = {8, 4, 4, 4, 4};
 // The order position at which each song counts as finished.
 const int songlengths[SONGCOUNT] = {10, 12, 22, 19, 23};
@@ -74,6 +77,16 @@ int ioctlrequest(int fd, unsigned long request, int* level) { return ioctl(fd, r
 std::string mixerpath = "/dev/mixer";
 mixerrequestfn mixerrequest = ioctlrequest;
 
+// A sound device takes a buffer only when it has room, which keeps the
+// music at its speed. The file, no-sound and sound-server outputs take one
+// at every update, so they are given one only as often as the clock says
+// its sound has been played: 8,192 frames (a 32 KiB buffer of 16-bit
+// stereo) at 22,050 frames a second. Otherwise the music would race ahead,
+// a WAV file would hold far more than the game played, and the game would
+// wait on the server.
+constexpr unsigned PACEDFRAMES = 8192;
+constexpr unsigned MIXFREQ = 22050;
+
 // Audio outputs, as data: the handheld's OSS device first, then a desktop's
 // PulseAudio server. MORVANE_AUDIO picks one entry by name ("wav:FILE"
 // writes the mixed output to FILE). Only the drivers tried are registered,
@@ -89,19 +102,11 @@ struct outputdriver {
 
 const outputdriver outputdrivers[] = {
     {"oss", &drv_oss, "buffer=13,count=2", true, false},
-    {"pulse", &drv_pulseaudio, "", true, false},
+    {"pulse", pulsedriver(PACEDFRAMES), "", true, true},
     {"none", &drv_nos, "", false, true},
     {"wav", &drv_wav, "", false, true},
 };
 
-// A sound device takes a buffer only when it has room, which keeps the
-// music at its speed. The file and no-sound outputs take one at every
-// update, so they are given one only as often as the clock says its sound
-// has been played: 8,192 frames (their 32 KiB buffer of 16-bit stereo) at
-// 22,050 frames a second. Otherwise the music would race ahead and a WAV
-// file would hold far more than the game played.
-constexpr unsigned PACEDFRAMES = 8192;
-constexpr unsigned MIXFREQ = 22050;
 bool outputpaced = false;
 bool pacestarted = false;
 unsigned pacestart = 0;    // the clock's reading at the first update
@@ -174,11 +179,31 @@ int startmikmod()
     return 0;
 }
 
+// The music volume is MikMod's music volume, set when the output opens; the
+// player itself plays at full volume, or the music would be turned down twice.
 void startsong(int n)
 {
     Player_Start(songs[n]);
-    Player_SetVolume(static_cast<SWORD>(128 * musicvolume / 100));
+    Player_SetVolume(128);
     Player_SetPosition(0);
+}
+
+// The player's volume goes to the mixer device; where there is none it
+// scales MikMod's own output: 100 is full, 0 silence, and in between a
+// straight line from 10 up, since MikMod turns the quietest music voices
+// into silence below that.
+void applyvolume()
+{
+    int level = 128;
+    if (!gp2x_set_volume(volume, volume))
+        level = volume ? 8 + volume * 120 / 100 : 0;
+    md_volume = static_cast<UBYTE>(level);
+    // MikMod reads its volume when a voice's volume is set: the music does
+    // so at every tick, a ringing effect only when it starts.
+    if (mikmodstarted)
+        for (int v = 0; v < VOICESLOTS; ++v)
+            if (voiceowner[v] && !Voice_Stopped(static_cast<SBYTE>(v)))
+                Voice_SetVolume(static_cast<SBYTE>(v), 256);
 }
 
 void freesongs()
@@ -194,7 +219,8 @@ void freesongs()
 void loadsongs()
 {
     for (int i = 0; i < SONGCOUNT; ++i) {
-        songs[i] = Player_Load(songfiles[i], songchannels[i], 0);
+        std::string path = musicfile(songfiles[i]);
+        songs[i] = Player_Load(path.c_str(), songchannels[i], 0);
         if (!songs[i]) {
             WARN("Could not initialize music, reason: %s\n", MikMod_strerror(MikMod_errno));
             freesongs();
@@ -294,8 +320,7 @@ int setaudiosystem(int on)
     }
     MikMod_EnableOutput();
     hasaudio = 1;
-    gp2x_set_volume(volume, volume);
-    md_volume = 128;
+    applyvolume();
     md_musicvolume = static_cast<UBYTE>(musicvolume * 128 / 100);
     return 1;
 }
@@ -318,7 +343,7 @@ int loadsfxfromfile(int index, const char* filename)
         WARN("can't load %s: MikMod error number %d", filename, MikMod_errno);
         return 0;
     }
-    if (index >= FIRSTCONTINUOUS) {
+    if (index >= FIRSTCONTINUOUS && index < EFFECTCOUNT) {
         sample->flags |= SF_LOOP;
         sample->loopstart = 0;
         sample->loopend = sample->length - 1;
@@ -350,7 +375,7 @@ void playsoundeffects(uint32_t bits)
 {
     if (!hasaudio || !volume)
         return;
-    for (int i = 0; i < SOUNDCOUNT; ++i) {
+    for (int i = 0; i < EFFECTCOUNT; ++i) {
         soundeffect& e = sounds[i];
         bool asked = bits & (1u << i);
         if (i < FIRSTCONTINUOUS) {
@@ -368,12 +393,18 @@ void playsoundeffects(uint32_t bits)
     }
 }
 
+void ringbell()
+{
+    if (hasaudio && volume && sounds[BELLSOUND].sample)
+        playsample(BELLSOUND, 0);
+}
+
 void setsoundeffects(int action)
 {
     if (!hasaudio || !volume)
         return;
     if (action < 0) {
-        for (int i = FIRSTCONTINUOUS; i < SOUNDCOUNT; ++i)
+        for (int i = FIRSTCONTINUOUS; i < EFFECTCOUNT; ++i)
             if (sounds[i].playing) {
                 stopvoice(sounds[i]);
                 sounds[i].playing = 0;
@@ -391,7 +422,7 @@ int setvolume(int v)
     if (!hasaudio)
         return 0;
     volume = v < 0 ? 0 : v > 100 ? 100 : v;
-    gp2x_set_volume(volume, volume);
+    applyvolume();
     return 1;
 }
 
@@ -487,14 +518,15 @@ void _updatesound()
     startsong(currentsong);
 }
 
-void gp2x_set_volume(int right, int left)
+int gp2x_set_volume(int right, int left)
 {
     int fd = open(mixerpath.c_str(), O_RDWR);
     if (fd < 0)
-        return;
+        return 0;
     int level = (left * 80 / 100) + 256 * (right * 80 / 100);
-    mixerrequest(fd, SOUND_MIXER_WRITE_PCM, &level);
+    int written = mixerrequest(fd, SOUND_MIXER_WRITE_PCM, &level) >= 0;
     close(fd);
+    return written;
 }
 
 void setmixerdevice(const char* path, mixerrequestfn request)

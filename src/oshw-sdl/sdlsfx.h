@@ -8,7 +8,7 @@ namespace mv {
 
 // Installs the update hook (always) and the sound members of the resource
 // hooks; unless `silence`, opens audio and loads the five songs from
-// "music/". The output is MikMod's OSS driver, else its PulseAudio one;
+// the music folder (musicdir). The output is MikMod's OSS driver, else its PulseAudio one;
 // MORVANE_AUDIO=oss|pulse|none|wav:FILE picks one. Returns 1.
 int _sdlsfxinitialize(int silence);
 
@@ -16,13 +16,18 @@ int _sdlsfxinitialize(int silence);
 // not wanted or the output cannot start; closing always returns 1.
 int setaudiosystem(int on);
 
-// Loads the sample of effect `index` (0-25) from a WAV file; a null
-// `filename` frees it instead. Returns 1 or 0 (with its warning).
+// The sample of the bell, after the 26 effects of play.
+constexpr int BELLSOUND = 26;
+
+// Loads the sample of effect `index` (0-25, or BELLSOUND) from a WAV file;
+// a null `filename` frees it instead. Returns 1 or 0 (with its warning).
 int loadsfxfromfile(int index, const char* filename);
 void freesfx(int index);
 
 // One tick of effects: bit n of `bits` asks for effect n.
 void playsoundeffects(uint32_t bits);
+// Plays the bell's sample once (nothing without audio or at volume 0).
+void ringbell();
 // -1 stops the continuous effects, 0 pauses the music, 1 resumes it.
 void setsoundeffects(int action);
 
@@ -43,8 +48,9 @@ int getcurrentsong();
 // Lets MikMod mix and rotates the songs; every wait calls it.
 void _updatesound();
 
-// Writes the PCM level of the mixer device (percent per channel).
-void gp2x_set_volume(int right, int left);
+// Writes the PCM level of the mixer device (percent per channel). Returns 1,
+// or 0 when there is no mixer device or it refused the level.
+int gp2x_set_volume(int right, int left);
 
 // The mixer seam: the device's path ("/dev/mixer") and the request that
 // writes it (ioctl). Tests put a plain file and a request that records what

@@ -164,6 +164,45 @@ void stopheadlessdisplay()
     SDL_Quit();
 }
 
+int grabbuffer(std::vector<uint32_t>& pixels, int* w, int* h)
+{
+    SDL_Surface* s = sdlg.buffer;
+    if (!s)
+        return 0;
+    *w = s->w;
+    *h = s->h;
+    pixels.resize(size_t(s->w) * size_t(s->h));
+    // A movie grabs every frame: a 16-bit buffer goes through a table of
+    // its 65536 colours rather than a conversion per pixel.
+    if (s->format->BytesPerPixel == 2) {
+        static std::vector<uint32_t> table;
+        static Uint32 masks[3] = {0, 0, 0};
+        const SDL_PixelFormat* f = s->format;
+        if (table.empty() || masks[0] != f->Rmask || masks[1] != f->Gmask || masks[2] != f->Bmask) {
+            table.resize(65536);
+            for (Uint32 v = 0; v < 65536; ++v) {
+                Uint8 r, g, b;
+                SDL_GetRGB(v, s->format, &r, &g, &b);
+                table[v] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+            }
+            masks[0] = f->Rmask, masks[1] = f->Gmask, masks[2] = f->Bmask;
+        }
+        SDL_LockSurface(s);
+        uint32_t* out = pixels.data();
+        for (int y = 0; y < s->h; ++y) {
+            const Uint16* row = reinterpret_cast<const Uint16*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                *out++ = table[row[x]];
+        }
+        SDL_UnlockSurface(s);
+        return 1;
+    }
+    std::vector<uint8_t> rgb = rgbrows(s);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    return 1;
+}
+
 int savescreen(const char* path)
 {
     SDL_Surface* s = sdlg.screen;

@@ -3,6 +3,9 @@
 // SDL-free, for tools.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace mv {
 
 // Selects SDL's video driver (the dummy one unless a bench asks for a real
@@ -16,5 +19,9 @@ void stopheadlessdisplay();
 // Writes the screen's pixels to path as a 24-bit BMP, or as a PNG when the
 // name ends in ".png". 1, or 0 after a report naming the file.
 int savescreen(const char* path);
+
+// The off-screen buffer (the unscaled picture) as 0xRRGGBB pixels, rows top
+// first; width and height in *w and *h. 1, or 0 when there is none.
+int grabbuffer(std::vector<uint32_t>& pixels, int* w, int* h);
 
 } // namespace mv

@@ -5,10 +5,7 @@
 // screen, a file), checked in short polls up to a generous limit. The menus
 // redraw all the time, so a picture may be caught half drawn: screens are
 // told apart by colours at known places, never by a picture changing.
-#include "gamefolder.h"
-#include "runprogram.h"
-#include "testart.h"
-#include "testdir.h"
+#include "xsession.h"
 
 #include <gtest/gtest.h>
 
@@ -29,238 +26,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testart::rgb;
+using namespace xsession;
 
-// A process of ours, killed by its id if it is still running at the end.
-struct child {
-    pid_t pid = -1;
-    ~child()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    // The exit status once it ends within the limit; -1 otherwise.
-    int wait(std::chrono::milliseconds limit)
-    {
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            int status;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-};
-
-// Starts an X server of its own on a free display; "" when it cannot.
-std::string startxvfb(child& server)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "";
-    server.pid = fork();
-    if (server.pid == 0) {
-        close(fds[0]);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        std::string fd = std::to_string(fds[1]);
-        // Without -noreset the server resets when its last client leaves,
-        // and a client connecting in that moment is refused.
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
-              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n')
-        number += ch;
-    close(fds[0]);
-    return number.empty() ? "" : ":" + number;
-}
-
-// The root window's pixels, as xwd writes them (ZPixmap, 32 bits a pixel).
-struct screen {
-    std::string xwd;
-    uint32_t width = 0, height = 0, bytesperline = 0, offset = 0, lsb = 1;
-    bool valid = false;
-
-    static uint32_t be32(const std::string& s, size_t at)
-    {
-        return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 |
-               uint32_t(uint8_t(s[at + 2])) << 8 | uint32_t(uint8_t(s[at + 3]));
-    }
-    explicit screen(std::string bytes) : xwd(std::move(bytes))
-    {
-        if (xwd.size() < 100 || be32(xwd, 44) != 32)
-            return;
-        uint32_t headersize = be32(xwd, 0), ncolours = be32(xwd, 76);
-        width = be32(xwd, 16);
-        height = be32(xwd, 20);
-        lsb = be32(xwd, 28) == 0;
-        bytesperline = be32(xwd, 48);
-        offset = headersize + ncolours * 12;
-        valid = xwd.size() >= size_t(offset) + size_t(bytesperline) * height;
-    }
-    rgb at(int x, int y) const
-    {
-        size_t p = offset + size_t(y) * bytesperline + size_t(x) * 4;
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= uint32_t(uint8_t(xwd[p + i])) << (lsb ? 8 * i : 8 * (3 - i));
-        return {Uint8(v >> 16), Uint8(v >> 8), Uint8(v)};
-    }
-    int colours() const
-    {
-        std::set<uint32_t> seen;
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x) {
-                rgb c = at(int(x), int(y));
-                seen.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
-            }
-        return int(seen.size());
-    }
-};
-
-bool near(rgb a, rgb b)
-{
-    auto close = [](int x, int y) { return std::abs(x - y) <= 8; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
-}
-
-struct session {
-    std::string display;
-    std::vector<std::string> env() const { return {"DISPLAY=" + display, "PATH=/usr/bin:/bin"}; }
-
-    screen shot() const
-    {
-        return screen(runprogram("/usr/bin/xwd", {"-root", "-silent"}, env(), "", true).out);
-    }
-    void key(const std::string& action, const std::string& name) const
-    {
-        programresult r = runprogram("/usr/bin/xdotool", {action, name}, env(), "", true);
-        EXPECT_EQ(r.status, 0) << action << " " << name << ": " << r.err;
-    }
-    // Polls until test holds, for at most limit; false when it never did.
-    // `again` is called every `every` polls (a key pressed once more, for a
-    // program that was not yet listening).
-    static bool until(const std::function<bool()>& test, int limitms = 20000,
-                      const std::function<void()>& again = {}, int every = 20)
-    {
-        for (int i = 0; i * 50 < limitms; ++i) {
-            if (test())
-                return true;
-            if (again && i % every == every - 1)
-                again();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    bool showing(int x, int y, rgb colour) const
-    {
-        screen s = shot();
-        return s.valid && near(s.at(x, y), colour);
-    }
-    // The game view's background at the top right, and at the bottom left
-    // either the background too (play) or the level select panel, which is
-    // the information image blended over it.
-    bool levelselect() const
-    {
-        screen s = shot();
-        return s.valid && near(s.at(316, 5), PLAYBG) && !near(s.at(6, 234), PLAYBG);
-    }
-    // What a failed wait saw: the colours at the places looked at.
-    std::string describe() const
-    {
-        screen s = shot();
-        if (!s.valid)
-            return "no picture";
-        auto text = [&](int px, int py) {
-            rgb c = s.at(px, py);
-            return "(" + std::to_string(px) + "," + std::to_string(py) + ")=" +
-                   std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b);
-        };
-        return text(316, 5) + " " + text(6, 234) + " " + text(36, 93) + " colours " +
-               std::to_string(s.colours());
-    }
-    // The score screen darkens the game view.
-    bool scorescreen() const
-    {
-        screen s = shot();
-        return s.valid && !near(s.at(316, 5), PLAYBG) && !near(s.at(316, 5), MENUBG);
-    }
-    // The main menu's marker, the font's ">", before item row (0-3).
-    bool markeron(int row) const
-    {
-        screen s = shot();
-        return s.valid && near(s.at(316, 5), MENUBG) &&
-               near(s.at(36, 93 + 30 * row), testart::glyphcolour('>' - '!'));
-    }
-    bool playing() const
-    {
-        screen s = shot();
-        return s.valid && near(s.at(316, 5), PLAYBG) && near(s.at(6, 234), PLAYBG);
-    }
-};
-
-// Starts the game in dir on display, with its streams in out.txt and err.txt.
-void startgame(child& game, const testdir& dir, const std::string& display)
-{
-    dir.write("lsan.supp", std::string("leak:libX11.so\n"));
-    game.pid = fork();
-    if (game.pid == 0) {
-        if (chdir(dir.path.c_str()) != 0)
-            _exit(126);
-        int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::string variable = "DISPLAY=" + display;
-        // Under the sanitizers: Xlib keeps the strings of SDL's input context
-        // to the end (the same leak the platform tests suppress).
-        std::string lsan =
-            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + dir.file("lsan.supp");
-        char* envp[] = {variable.data(), lsan.data(), nullptr};
-        char* argv[] = {const_cast<char*>(MORVANE_BIN), const_cast<char*>("-q"), nullptr};
-        execve(MORVANE_BIN, argv, envp);
-        _exit(127);
-    }
-}
-
-bool toolsmissing()
-{
-    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xwd"})
-        if (!fs::exists(tool))
-            return true;
-    return false;
-}
-
-// A game folder of the test's own and an X server; the game is started by
-// each test.
-class Game : public testing::Test {
-protected:
-    testdir dir;
-    child server;
-    session x;
-    child game;
-
-    void SetUp() override
-    {
-        if (toolsmissing())
-            GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup installs them)";
-        laygamefolder(dir, {});
-        if (HasFatalFailure())
-            return;
-        x.display = startxvfb(server);
-        ASSERT_NE(x.display, "") << "Xvfb did not start";
-    }
-};
+using Game = gametest;
 
 TEST_F(Game, FromSplashThroughAWonLevelToQuit)
 {
@@ -328,20 +96,7 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
             x.key("key", "Escape");
     })) << log();
     ASSERT_TRUE(session::until([&] { return x.markeron(0); })) << log();
-    for (int row = 1; row <= 3; ++row) {
-        x.key("key", "Down");
-        ASSERT_TRUE(session::until([&] { return x.markeron(row); }, 20000, [&] {
-            if (x.markeron(row - 1))
-                x.key("key", "Down");
-        })) << row << log();
-    }
-    // "Quit"; given again while the menu still shows it chosen.
-    int status = -1;
-    for (int i = 0; i < 20 && status == -1; ++i) {
-        if (i == 0 || x.markeron(3))
-            x.key("key", "Return");
-        status = game.wait(std::chrono::seconds(1));
-    }
+    int status = quitfrommenu(x, game, log);
     EXPECT_EQ(status, 0) << log();
 
     EXPECT_EQ(slurp(dir.path / "sets/e2e-ms.dac"), "file=e2e.dat\nruleset=ms\n");
@@ -354,27 +109,87 @@ TEST_F(Game, FromSplashThroughAWonLevelToQuit)
     EXPECT_NE(replay.out.find(" ok\n"), std::string::npos) << replay.out << replay.err;
 }
 
-// With no data file and no level set, the splash screen still comes; the
-// first key ends the program with the report and status 1.
-TEST_F(Game, NoLevelSetEndsAfterTheSplashScreen)
+// The close request (a termination signal, which SDL turns into the same
+// quit event as the window's close button) and Alt+F4 end the game with
+// status 0 from the splash screen, the main menu and the level pack list.
+TEST_F(Game, CloseAndAltF4EndTheGameFromTheSplashAndTheMenus)
+{
+    auto tomenu = [&] {
+        ASSERT_TRUE(session::until([&] { return x.showing(316, 5, MENUBG); }, 20000, [&] {
+            if (!x.showing(316, 5, MENUBG))
+                x.key("key", "Return");
+        })) << "no main menu";
+    };
+    // The pack list covers the menu's items, marker and all.
+    auto topacklist = [&] {
+        tomenu();
+        ASSERT_TRUE(session::until([&] { return x.markeron(0); }));
+        x.key("key", "Down");
+        ASSERT_TRUE(session::until([&] { return x.markeron(1); }, 20000, [&] { x.key("key", "Down"); }));
+        x.key("key", "Return");
+        ASSERT_TRUE(session::until([&] { return x.showing(316, 5, MENUBG) && !x.markeron(1); }, 20000,
+                                   [&] { x.key("key", "Return"); }))
+            << "no level pack list";
+    };
+    struct row {
+        const char* name;
+        std::function<void()> reach;
+        bool altf4;
+    } rows[] = {
+        {"splash, close", [] {}, false},
+        {"main menu, close", tomenu, false},
+        {"main menu, Alt+F4", tomenu, true},
+        {"level pack list, Alt+F4", topacklist, true},
+        {"level pack list, close", topacklist, false},
+    };
+    for (const row& r : rows) {
+        child program;
+        startgame(program, dir, x.display);
+        ASSERT_TRUE(session::until([&] {
+            screen s = x.shot();
+            return s.valid && s.colours() > 1;
+        })) << r.name << ": no window";
+        r.reach();
+        if (HasFatalFailure())
+            return;
+        if (r.altf4)
+            x.key("key", "alt+F4");
+        else
+            kill(program.pid, SIGTERM);
+        EXPECT_EQ(program.wait(std::chrono::seconds(10)), 0) << r.name << slurp(dir.path / "err.txt");
+    }
+}
+
+// With no data file and no level set, the main menu still comes and says
+// on screen where level files go; "Quit" ends the game as usual.
+TEST_F(Game, NoLevelSetKeepsTheMenuUpWithWhereToPutThem)
 {
     fs::remove(dir.path / "data/e2e.dat");
     startgame(game, dir, x.display);
-    ASSERT_TRUE(session::until([&] {
-        screen s = x.shot();
-        return s.valid && s.colours() > 1;
-    })) << "no window";
-    int status = -1;
-    ASSERT_TRUE(session::until([&] {
-        x.key("key", "Return");
-        status = game.wait(std::chrono::milliseconds(500));
-        return status != -1;
-    })) << slurp(dir.path / "err.txt");
-    EXPECT_EQ(status, 1);
+    auto log = [&] { return "\nscreen: " + x.describe() + "\n" + slurp(dir.path / "err.txt"); };
+    x.key("key", "Return");
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (x.showing(316, 5, {0, 0, 0}))
+            x.key("key", "Return");
+    })) << log();
+    // The notice's letters in the band above the set's line.
+    screen menu = x.shot();
+    int lettered = 0;
+    for (int y = 198; y < 228; ++y)
+        for (int xx = 0; xx < 320; ++xx)
+            lettered += !near(menu.at(xx, y), MENUBG);
+    EXPECT_GT(lettered, 100) << log();
+    // "Play Level Pack" has nothing to play and the menu stays.
+    x.key("key", "Return");
+    EXPECT_EQ(game.wait(std::chrono::milliseconds(500)), -1) << log();
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); })) << log();
+    int status = quitfrommenu(x, game, log);
+    EXPECT_EQ(status, 0) << log();
+    // Standard error names the folder looked in.
     std::string err = withoutlines(slurp(dir.path / "err.txt"));
-    EXPECT_EQ(err, "error: [morvane:N] read error in parsedatadir()\n\n"
-                   "error: [fileio:N] ./sets: No such file or directory\n"
-                   "error: [series:N] ./sets: directory contains no data files\n");
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+              "error: [morvane:N] ./data: read error in parsedatadir()\n")
+        << err;
 }
 
 } // namespace

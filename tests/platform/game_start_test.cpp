@@ -22,7 +22,9 @@ TEST(GameStart, NoDisplayIsRefused)
         programresult r = runprogram(MORVANE_BIN, {"-q"}, env, dir.path.string());
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(withoutlines(r.err),
-                  "error: [morvane:N] read error in parsedatadir()\n\n"
+                  "error: [morvane:N] ./data: read error in parsedatadir()\n\n"
+                  "error: [fileio:N] ./sets: No such file or directory\n"
+                  "error: [morvane:N] ./sets: directory contains no data files\n"
                   "error: [sdloshw:N] Cannot initialize SDL system: no display found (run under "
                   "X, or set SDL_VIDEODRIVER)\n\n" +
                       cannotstart);
@@ -43,7 +45,7 @@ TEST(GameStart, MissingResourcesAreReported)
         {"no small font", {.without = "font_geekabyte_small.png"},
          "showcursor disable\nfont_img_sur IMG_Load error\n", cannotstart},
         {"no menu background", {.without = "menubg.png"},
-         "showcursor disable\nres/menubg.png IMG_Load error\n", cannotstart},
+         "showcursor disable\n./res/menubg.png IMG_Load error\n", cannotstart},
     };
     for (const auto& c : cases) {
         testdir dir;
@@ -55,6 +57,40 @@ TEST(GameStart, MissingResourcesAreReported)
         EXPECT_EQ(r.status, 1) << c.label;
         // The data folder was scanned before the platform started.
         EXPECT_EQ(slurp(dir.path / "sets/e2e-ms.dac"), "file=e2e.dat\nruleset=ms\n") << c.label;
+    }
+}
+
+// A data or level set folder that is missing or a file is one line naming
+// it, before the display is even looked for, and nothing is written in its
+// stead.
+TEST(GameStart, UnusableFoldersAreOneLineEach)
+{
+    const std::string nodisplay = "error: [sdloshw:N] Cannot initialize SDL system: no display "
+                                  "found (run under X, or set SDL_VIDEODRIVER)\n\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-D", "nodir"}, "error: [morvane:N] nodir: read error in parsedatadir()\n\n"
+                          "error: [morvane:N] ./sets: directory contains no data files\n"},
+        {{"-D", "afile"}, "error: [morvane:N] afile: read error in parsedatadir()\n\n"
+                          "error: [morvane:N] ./sets: directory contains no data files\n"},
+        {{"-L", "afile"}, "error: [morvane:N] afile: can't access directory\n"},
+    };
+    for (const auto& c : cases) {
+        testdir dir;
+        laygamefolder(dir, {});
+        dir.write("afile", std::string("x"));
+        std::filesystem::create_directories(dir.path / "sets");
+        std::vector<std::string> args = {"-q"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        programresult r = runprogram(MORVANE_BIN, args, {}, dir.path.string());
+        std::string where = testing::PrintToString(c.args);
+        EXPECT_EQ(withoutlines(r.err), c.err + nodisplay + cannotstart) << where;
+        EXPECT_EQ(r.status, 1) << where;
+        EXPECT_EQ(slurp(dir.path / "afile"), "x") << where;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path / "sets")) << where;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "nodir")) << where;
     }
 }
 

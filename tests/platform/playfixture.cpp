@@ -70,7 +70,11 @@ void feed()
     // screen: a wait first drops what was pressed before it began.
     if (virtualclock::now - matchedsince < unsigned(std::max(s.after, 10)))
         return;
-    if (s.button)
+    if (s.close) {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    } else if (s.button)
         pushbutton(s.symbol, s.down);
     else
         pushkey(s.symbol, s.down, s.unicode);
@@ -107,8 +111,9 @@ char* savedsavedir = nullptr;
 
 const char* screenname(int kind)
 {
-    static const char* const names[] = {"blank", "play", "select", "menu", "oops", "score", "help"};
-    return kind >= 0 && kind < 7 ? names[kind] : "?";
+    static const char* const names[] = {"blank", "play",  "select", "menu",  "oops",
+                                        "score", "help", "replay", "notice"};
+    return kind >= 0 && kind < 9 ? names[kind] : "?";
 }
 
 std::vector<keystep> tap(int when, int symbol, int after, int unicode)
@@ -121,15 +126,26 @@ std::vector<keystep> tapbutton(int when, int button, int after)
     return {{when, after, button, 1, 0, true}, {-1, 20, button, 0, 0, true}};
 }
 
+std::vector<keystep> closewindow(int when, int after)
+{
+    keystep s{when, after, 0, 1};
+    s.close = true;
+    return {s};
+}
+
 int PlayLoopTest::classifyscreen() const
 {
     if (!mv::sdlg.screen)
         return SCREEN_BLANK;
     rgb corner = pixelat(8, 8), centre = pixelat(160, 160), panel = pixelat(312, 234),
-        left = pixelat(60, 180);
+        left = pixelat(60, 180), mark = pixelat(228, 218), notice = pixelat(310, 100);
     constexpr rgb black{0, 0, 0};
     if (corner == black && centre == black && panel == black && left == black)
         return SCREEN_BLANK;
+    // A notice is laid over the game view, the panel too (the panel's
+    // picture, half see-through, over the blue of the play background).
+    if (notice.g > notice.b && notice.g > 40 && notice.r < 60)
+        return SCREEN_NOTICE;
     if (corner.r > 100 && corner.g > 100)
         return SCREEN_HELP;
     if (centre.r > 100 && centre.g < 60 && centre.b < 60)
@@ -140,6 +156,8 @@ int PlayLoopTest::classifyscreen() const
         return SCREEN_MENU;
     if (panel.b < 90)
         return SCREEN_SCORE;
+    if (mark.r > 100 && mark.g < 60 && mark.b < 60)
+        return SCREEN_REPLAY;
     return SCREEN_PLAY;
 }
 
@@ -251,6 +269,8 @@ void PlayLoopTest::loadset(const std::string& source)
 {
     std::string error;
     ASSERT_TRUE(mv::writelevelset(source, dir.file("loop.dat"), error)) << error;
+    // A test may load another set: the one before is let go.
+    mv::freeseriesdata(&context.levelset);
     readset(context.levelset, dir.file("loop.dat"));
 }
 

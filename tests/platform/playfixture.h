@@ -22,7 +22,9 @@ enum screenkind {
     SCREEN_MENU,
     SCREEN_OOPS,
     SCREEN_SCORE,
-    SCREEN_HELP
+    SCREEN_HELP,
+    SCREEN_REPLAY, // the game view with the "REPLAY" mark in the panel
+    SCREEN_NOTICE  // a notice over the game view
 };
 const char* screenname(int kind);
 
@@ -35,12 +37,15 @@ struct keystep {
     int down;
     int unicode = 0;
     bool button = false; // symbol is a button of the handheld
+    bool close = false;  // the window's close button instead of a key
 };
 
 // A press and release of a key once the screen shows `when`.
 std::vector<keystep> tap(int when, int symbol, int after = 0, int unicode = 0);
 // The same with a button of the handheld.
 std::vector<keystep> tapbutton(int when, int button, int after = 0);
+// The window's close button, once the screen shows `when`.
+std::vector<keystep> closewindow(int when, int after = 0);
 
 struct screenchange {
     unsigned at;   // virtual milliseconds

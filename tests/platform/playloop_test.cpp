@@ -8,6 +8,7 @@
 #include "sdlin.h"
 #include "sdltimer.h"
 #include "settings.h"
+#include "testart.h"
 
 #include <sys/resource.h>
 
@@ -466,6 +467,40 @@ TEST_F(PlayLoop, PauseAndHelpStopTheClock)
     EXPECT_GT(s[5].tick, 10);
 }
 
+// A pause shows "PAUSED" on a black band over the map under either
+// ruleset: black pixels across the middle of the map window, with the
+// letters' pixels among them.
+TEST_F(PlayLoop, APauseSaysSoUnderBothRulesets)
+{
+    for (const char* ruleset : {"ms", "lynx"}) {
+        loadset(std::string("ruleset ") + ruleset + "\nlevel 1\ntime 100\nmap\n#####\n#@  #\n#####\nend\n");
+        int best = 0, letters = 0;
+        virtualclock::onsleep = [&] {
+            int cy = 11 + 9 * mv::sdlg.tileheight / 2, cx = 4 + 9 * mv::sdlg.tilewidth / 2;
+            SDL_Surface* s = mv::sdlg.screen;
+            Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+            int dark = 0, lit = 0;
+            for (int x = cx - 20; x < cx + 20; ++x) {
+                (testart::pixel(s, x, cy - 1) == black ? dark : lit)++;
+                lit += testart::pixel(s, x, cy + 1) != black;
+            }
+            if (dark > best) {
+                best = dark;
+                letters = lit;
+            }
+        };
+        script(tap(SCREEN_SELECT, SDLK_RETURN) + tap(SCREEN_PLAY, SDLK_BACKSPACE, 300) +
+               tap(-1, SDLK_BACKSPACE, 300) + tap(SCREEN_PLAY, 'q', 300) + tap(SCREEN_MENU, SDLK_UP) +
+               tap(SCREEN_MENU, SDLK_RETURN, 250));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mv::runcurrentlevel(&context), 0) << ruleset;
+        testing::internal::GetCapturedStderr();
+        virtualclock::onsleep = nullptr;
+        EXPECT_GT(best, 10) << ruleset << ": no black band";
+        EXPECT_GT(letters, 2) << ruleset << ": no letters on it";
+    }
+}
+
 TEST_F(PlayLoop, LeavingTheGameEndsTheProcessWithStatusZero)
 {
     loadset(closed);
@@ -483,6 +518,44 @@ TEST_F(PlayLoop, LeavingTheGameEndsTheProcessWithStatusZero)
             {
                 script(r.keys);
                 mv::runcurrentlevel(&context);
+                std::exit(3);
+            },
+            testing::ExitedWithCode(0), "")
+            << r.name;
+    }
+}
+
+// The window's close button on every screen of level play.
+TEST_F(PlayLoop, TheCloseButtonEndsTheProcessFromEveryScreen)
+{
+    loadset(threelevels);
+    std::vector<keystep> start = tap(SCREEN_SELECT, SDLK_RETURN);
+    struct row {
+        const char* name;
+        int level;
+        bool ending;
+        std::vector<keystep> keys;
+    } rows[] = {
+        {"level select", 0, false, closewindow(SCREEN_SELECT, 100)},
+        {"play", 0, false, start + closewindow(SCREEN_PLAY, 20)},
+        {"pause", 0, false, start + tap(SCREEN_PLAY, SDLK_BACKSPACE, 20) + closewindow(-1, 300)},
+        {"help", 0, false, start + tap(SCREEN_PLAY, SDLK_F1, 20) + closewindow(SCREEN_HELP, 300)},
+        {"in-game menu", 0, false, start + tap(SCREEN_PLAY, 'q', 20) + closewindow(SCREEN_MENU, 300)},
+        {"oops", 1, false, start + hold(SCREEN_PLAY, SDLK_RIGHT) + closewindow(SCREEN_OOPS, 50)},
+        {"score", 0, false, start + hold(SCREEN_PLAY, SDLK_RIGHT) + closewindow(SCREEN_SCORE, 100)},
+        {"ending", 2, true, closewindow(-1, 300)},
+    };
+    for (const row& r : rows) {
+        context.current = r.level;
+        context.showending = r.ending;
+        if (r.ending)
+            mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
+        // As the main menu calls it: again and again until it returns 0.
+        EXPECT_EXIT(
+            {
+                script(r.keys);
+                while (mv::runcurrentlevel(&context))
+                    ;
                 std::exit(3);
             },
             testing::ExitedWithCode(0), "")
@@ -544,8 +617,55 @@ TEST_F(PlayLoop, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(context.showending, 1);
     EXPECT_NE(context.levelset.levels[2].besttime, INT_MAX);
     EXPECT_EQ(slurp(saved), before);
+    EXPECT_EQ(context.saveerror, EFBIG);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path / "save"))
         EXPECT_EQ(entry.path().string(), saved) << "a temporary file was left behind";
+}
+
+// The score screen's notice line: empty after a save, written after a save
+// that failed; and the level that could not be stored is not solved when
+// the set is read again.
+TEST_F(PlayLoop, AFailedSaveIsNoticedOnTheScoreScreen)
+{
+    loadset(threelevels);
+    // Glyph pixels in the notice's row while the score screen shows.
+    int noticepixels = -1;
+    virtualclock::onsleep = [&] {
+        if (classifyscreen() != SCREEN_SCORE)
+            return;
+        SDL_Surface* s = mv::sdlg.screen;
+        Uint32 background = testart::pixel(s, 2, 209);
+        int n = 0;
+        for (int y = 206; y < 216; ++y)
+            for (int x = 0; x < 320; ++x)
+                n += testart::pixel(s, x, y) != background;
+        noticepixels = std::max(noticepixels, n);
+    };
+    std::vector<keystep> win = tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+                               release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100);
+    script(win);
+    ASSERT_EQ(mv::runcurrentlevel(&context), 1);
+    EXPECT_EQ(context.saveerror, 0);
+    EXPECT_EQ(noticepixels, 0) << "a save that worked has no notice";
+
+    // The save folder is a file now: nothing can be written there.
+    std::filesystem::remove_all(dir.path / "save");
+    dir.write("save", std::string("in the way"));
+    noticepixels = -1;
+    context.current = 2;
+    script(win);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::runcurrentlevel(&context), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err, "") << "the failure is reported on standard error too";
+    EXPECT_NE(context.saveerror, 0);
+    EXPECT_GT(noticepixels, 20) << "the notice is drawn";
+    virtualclock::onsleep = nullptr;
+
+    std::filesystem::remove(dir.path / "save");
+    std::filesystem::create_directory(dir.path / "save");
+    loadset(threelevels);
+    EXPECT_FALSE(mv::issolved(&context, 2));
 }
 
 TEST_F(PlayLoop, ARulesetWithoutTileImagesEndsTheProcess)

@@ -99,18 +99,41 @@ TEST_F(EventPumpTest, WaitFeedsTheSoundUntilAnEventArrives)
     EXPECT_EQ(virtualclock::log, "sound ");
 }
 
+// The window's close button and Alt+F4 (with either Alt key); F4 alone is
+// an ordinary key.
 TEST_F(EventPumpTest, QuitEndsTheProcessWithStatusZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            SDL_Event e{};
-            e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
-            _eventupdate(0);
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+    struct {
+        const char* name;
+        Uint8 type;
+        SDLKey key;
+        int mod;
+    } quits[] = {
+        {"close button", SDL_QUIT, SDLK_UNKNOWN, 0},
+        {"left Alt+F4", SDL_KEYDOWN, SDLK_F4, KMOD_LALT},
+        {"right Alt+F4", SDL_KEYDOWN, SDLK_F4, KMOD_RALT},
+    };
+    for (const auto& q : quits)
+        EXPECT_EXIT(
+            {
+                SDL_Event e{};
+                e.type = q.type;
+                e.key.keysym.sym = q.key;
+                e.key.keysym.mod = SDLMod(q.mod);
+                SDL_PushEvent(&e);
+                _eventupdate(0);
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << q.name;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F4;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+    _eventupdate(0);
+    EXPECT_EQ(calls, "k" + std::to_string(SDLK_F4) + "+ ") << "Ctrl+F4 is an ordinary key";
 }
 
 } // namespace

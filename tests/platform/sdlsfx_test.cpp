@@ -443,6 +443,27 @@ TEST_F(Sound, WavOutputHoldsTheMusicAndTheEffectWhereItStarted)
     EXPECT_LT(tail, 2 * music) << "and is over half a second later";
 }
 
+// The bell rings once, however long the game then waits, and not at volume 0.
+TEST_F(Sound, TheBellRingsOnceAndNotAtVolumeZero)
+{
+    writesongs();
+    writetowav();
+    ASSERT_EQ(start(), "");
+    dir.write("bell.wav", sf::wav8(4000, 22050, 40, 120));
+    ASSERT_EQ(mv::loadsfxfromfile(mv::BELLSOUND, "bell.wav"), 1);
+    mv::ringbell();
+    for (int i = 0; i < 4; ++i)
+        mv::_updatesound();
+    mv::setvolume(0);
+    mv::ringbell();
+    for (int i = 0; i < 2; ++i)
+        mv::_updatesound();
+    mv::_sdlsfxshutdown();
+    std::string wav = slurp(dir.file("out.wav"));
+    EXPECT_GT(sf::rms(wav, 0, 4000), 1000.0) << "the bell is heard";
+    EXPECT_EQ(sf::rms(wav, 4400, 6 * 8192), 0.0) << "and is over: it does not loop";
+}
+
 // Updates come every 10 ms or so; the WAV output gets a buffer only as
 // often as its length in time has passed, so the file holds what was played
 // in real time and the music keeps its speed.

@@ -191,7 +191,7 @@ TEST_F(ShippedSounds, EverySampleLoads)
         Sample_Free(s);
         ++loaded;
     }
-    EXPECT_EQ(loaded, 26 + 2); // the common set and the Lynx ruleset's two
+    EXPECT_EQ(loaded, 27 + 2); // the common set with the bell, and the Lynx ruleset's two
 }
 
 } // namespace

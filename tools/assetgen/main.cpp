@@ -1,7 +1,7 @@
 // morvane-assetgen: writes the game's pictures, fonts, sounds, music and
 // resource file into a folder, the same bytes on every run.
 //   morvane-assetgen [--fonts DIR] OUTDIR
-// OUTDIR receives res/ and music/. Everything is written into OUTDIR.partial
+// OUTDIR receives res/, music/ and the desktop icons in icons/. Everything is written into OUTDIR.partial
 // first and renamed into place at the end, so an interrupted or failed run
 // never leaves a folder that looks complete.
 #include "assetgen.h"
@@ -25,6 +25,7 @@ void generate(const std::string& fontdir, const fs::path& out)
     fs::remove_all(partial);
     fs::create_directories(partial / "res");
     fs::create_directories(partial / "music");
+    fs::create_directories(partial / "icons");
     std::string res = (partial / "res").string();
 
     fontset fonts = loadfonts(fontdir);
@@ -34,6 +35,7 @@ void generate(const std::string& fontdir, const fs::path& out)
     makesounds(res);
     makerc(res);
     makemusic((partial / "music").string());
+    makeicons((partial / "icons").string());
     // written last: the build takes the folder as complete when this is there
     const std::string stamp = "morvane-assetgen\n";
     writefile((partial / "assets.stamp").string(), std::vector<uint8_t>(stamp.begin(), stamp.end()));

@@ -15,20 +15,44 @@ namespace {
 
 // --- instruments ---
 
+// Eight-bit sample data, gently saturated: the game mixes its music at a
+// fifth of full volume, and rounding the peaks lets the body of each note
+// come through louder.
 std::vector<int8_t> bytes(const wave& w)
 {
     std::vector<int8_t> out;
+    const double drive = 2.0;
     for (double v : w)
-        out.push_back(static_cast<int8_t>(std::lround(std::clamp(v, -1.0, 1.0) * 127)));
+        out.push_back(static_cast<int8_t>(std::lround(std::tanh(drive * std::clamp(v, -1.0, 1.0)) / std::tanh(drive) * 127)));
     if (out.size() % 2)
         out.push_back(0);
     return out;
 }
 
-// A one-shot sample (no loop) from a wave: scaled to nearly full range, with
-// fades of `fade` samples at its ends.
+// Evens out a decaying sound: the envelope (a peak follower) is raised
+// towards its peak by `amount` (0 leaves it, 1 would hold it level), so the
+// tail of a note carries more of its loudness.
+void sustain(wave& w, double amount)
+{
+    double env = 0, top = 0;
+    wave level(w.size());
+    for (size_t i = 0; i < w.size(); ++i) {
+        env = std::max(std::abs(w[i]), env * 0.999);
+        level[i] = env;
+        top = std::max(top, env);
+    }
+    if (top <= 0)
+        return;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (level[i] > 0)
+            w[i] *= std::min(8.0, std::pow(level[i] / top, -amount));
+}
+
+// A one-shot sample (no loop) from a wave: evened out, scaled to nearly full
+// range, with fades of `fade` samples at its ends.
 sample oneshot(const std::string& name, wave w, int basenote, int volume, int fade)
 {
+    sustain(w, 0.5);
     normalise(w, 0.95);
     declick(w, fade);
     sample s;
@@ -407,6 +431,23 @@ struct composer {
     }
 };
 
+// The game plays music at a fifth of full volume under full-volume effects:
+// every instrument and every note's volume is raised by the song's gain (the
+// balance between them kept, up to the formats' ceiling of 64), which lifts
+// the quiet parts most. The menu song's eight channels start quieter.
+constexpr double GAINS3M = 2.0, GAINMOD = 1.6;
+
+void louder(song& s, double gain)
+{
+    auto raise = [gain](int v) { return std::min(64, static_cast<int>(std::lround(v * gain))); };
+    for (sample& m : s.samples)
+        m.volume = raise(m.volume);
+    for (pattern& p : s.patterns)
+        for (event& e : p.cells)
+            if (e.volume > 0)
+                e.volume = raise(e.volume);
+}
+
 song compose(const songplan& plan, bool s3m)
 {
     if (static_cast<int>(plan.order.size()) <= plan.songlength)
@@ -418,11 +459,6 @@ song compose(const songplan& plan, bool s3m)
     s.speed = plan.speed;
     s.tempo = plan.tempo;
     s.samples = instruments(s3m, plan.timbre);
-    // The game plays music at a fifth of full volume under full-volume
-    // effects; the four-channel songs have the headroom to be mixed louder.
-    if (!s3m)
-        for (sample& m : s.samples)
-            m.volume = std::min(64, m.volume * 7 / 5);
     // One pattern for each section as first heard, and one for its variant
     // when it comes again.
     std::map<std::pair<int, int>, int> made;
@@ -450,6 +486,7 @@ song compose(const songplan& plan, bool s3m)
     std::fill(heard.begin(), heard.end(), 0);
     for (int sectionindex : plan.order)
         s.order.push_back(made.at({sectionindex, heard.at(static_cast<size_t>(sectionindex))++ % 2}));
+    louder(s, s3m ? GAINS3M : GAINMOD);
     return s;
 }
 

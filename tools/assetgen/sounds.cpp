@@ -1,4 +1,4 @@
-// The 26 sound effects: short one-shots for events, and eight continuous
+// The 26 sound effects and the bell: short one-shots for events, and eight continuous
 // sounds made as exact loops (whole cycles of every component, starting and
 // ending at a zero crossing) so that playing them round and round never clicks.
 #include "assetgen.h"
@@ -412,6 +412,13 @@ const effect effects[26] = {
     {"firewalkingsound", firewalking},
 };
 
+// The bell of the menus and screens (a step past the first or the last
+// level): two soft chimes a fourth apart, over in a fifth of a second.
+wave bell()
+{
+    return finish(seq({{0, tone(1320, 1320, 0.09, sin1, 0.04)}, {0.07, tone(990, 990, 0.13, sin1, 0.05)}}), 0.6);
+}
+
 std::string filename(const char* key)
 {
     std::string k = key;
@@ -428,6 +435,7 @@ void makesounds(const std::string& resdir)
     // its sounds are a burst and a shorter splash.
     writefile(resdir + "/lumodeath-lynx.wav", wavfile(lumodeathlynx()));
     writefile(resdir + "/splash-lynx.wav", wavfile(splash(0.25)));
+    writefile(resdir + "/bell.wav", wavfile(bell()));
 }
 
 void makerc(const std::string& resdir)
@@ -438,6 +446,7 @@ void makerc(const std::string& resdir)
                      std::string(TILESET) + "\n";
     for (const effect& e : effects)
         rc += std::string(e.key) + "=" + filename(e.key) + "\n";
+    rc += "bellsound=bell.wav\n";
     rc += "\n# The Lynx ruleset shows an explosion or a splash as it plays these.\n"
           "[lynx]\n"
           "lumodeathsound=lumodeath-lynx.wav\n"

@@ -1,7 +1,9 @@
 // morvane-shot: plays a level headless up to a tick and writes the game
 // view of that tick (optionally under the end-of-level screen) to an image
-// file, drawn by the game's own display from a game folder's art.
+// file, drawn by the game's own display from a game folder's art; or the
+// whole run as an animated GIF, one frame per tick.
 #include "err.h"
+#include "gifmovie.h"
 #include "movescript.h"
 #include "oshw.h"
 #include "play.h"
@@ -12,6 +14,8 @@
 #include "sdlshot.h"
 #include "series.h"
 #include "settings.h"
+#include "solution.h"
+#include "verify.h"
 
 #include <unistd.h>
 
@@ -32,9 +36,12 @@ constexpr const char* errmodule = "shot";
 
 const char usage[] =
     "usage: morvane-shot [options] --out FILE DATAFILE\n"
+    "       morvane-shot [options] --movie FILE.gif DATAFILE\n"
     "  --ruleset ms|lynx     ruleset to play under (default: the data file's header)\n"
     "  --level N             the level with this number (default: the set's first)\n"
     "  --moves FILE          play this move script (\"-\": standard input)\n"
+    "  --solutions FILE      play the level's solution stored in FILE, with its own\n"
+    "                        seed, stepping and slide direction\n"
     "  --seed N              start value of the level's random generator (default 0)\n"
     "  --stepping S          stepping phase 0-7 (default 0)\n"
     "  --slide N|W|S|E       initial random-slide direction (default N)\n"
@@ -47,7 +54,11 @@ const char usage[] =
     "                        game folder's)\n"
     "  --root DIR            the game folder whose res/ holds the art (default:\n"
     "                        " MORVANE_GAMEDIR ")\n"
-    "  --out FILE            the picture: a 24-bit BMP, or a PNG when FILE ends in .png\n";
+    "  --out FILE            the picture: a 24-bit BMP, or a PNG when FILE ends in .png\n"
+    "  --movie FILE          the whole run (to --tick T, if given) as an animated GIF:\n"
+    "                        one frame per tick at 20 frames a second, the last held\n"
+    "                        for two seconds\n"
+    "  --scale N             the movie enlarged N times, 1-4 (default 1)\n";
 
 [[noreturn]] void usageerror(const char* what, const char* value)
 {
@@ -114,6 +125,76 @@ int rulesetplatform(int ruleset) { return mv::loadgameresources(ruleset) && mv::
 
 char resourcedir[4097] = "res";
 
+// The movie's frame rate: 20 a second, in the GIF's hundredths of a second;
+// the last frame stays two seconds.
+constexpr int FRAMEDELAY = 5, HOLDDELAY = 200;
+
+// Plays the run twice: once to count the colours of its frames for the
+// palette, once to write them. A run cut short by the usual tick limit
+// (not by a --tick asked for) is noted. 1, or 0 after a report (no file is
+// left).
+int writemovie(mv::levelsetup* level, int ruleset, const mv::runsettings& settings,
+               const std::vector<mv::scriptmove>& moves, const std::string& path, int scale,
+               bool lastticktold)
+{
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    auto draw = [&](const mv::gamestate& st) {
+        mv::displaygame(&st, mv::timeleftshown(&st), mv::besttimeshown(st.setup), 1);
+        return mv::grabbuffer(pixels, &w, &h);
+    };
+    mv::colourcount colours;
+    std::vector<uint32_t> before;
+    mv::runoutcome out = mv::runlevel(level, ruleset, settings, moves, [&](const mv::gamestate& st) {
+        if (!draw(st))
+            return;
+        if (before.size() == pixels.size())
+            colours.addchanged(pixels.data(), before.data(), pixels.size());
+        else
+            colours.add(pixels.data(), pixels.size());
+        before.swap(pixels);
+    });
+    // A level that could not be decoded has been reported by the decoder.
+    if (out.result == mv::RUN_UNPLAYABLE) {
+        if (mv::getgamestate()->runflags & mv::SF_UNPLAYABLE)
+            ERRMSG(nullptr, "level %d cannot be played under this ruleset", level->number);
+        return 0;
+    }
+    if (w <= 0 || h <= 0) {
+        ERRMSG(nullptr, "no display to take a picture of");
+        return 0;
+    }
+    if (out.result == mv::RUN_UNFINISHED && !lastticktold)
+        WARN("level %d: the run has not ended by tick %d; the movie stops there", level->number,
+             out.finaltick);
+
+    mv::gifwriter movie;
+    if (!mv::opengif(movie, path.c_str(), w, h, scale, mv::choosepalette(colours)))
+        return 0;
+    bool ok = true;
+    mv::runlevel(level, ruleset, settings, moves, [&](const mv::gamestate& st) {
+        ok = ok && draw(st) && mv::putgifframe(movie, pixels.data(), FRAMEDELAY);
+    });
+    ok = ok && mv::holdgifframe(movie, HOLDDELAY);
+    return mv::closegif(movie, ok);
+}
+
+// The level's stored solution as the run to play. 1, or 0 after a report.
+int storedsolution(mv::levelsetup* level, mv::runsettings& settings, std::vector<mv::scriptmove>& moves,
+                   const char* file)
+{
+    switch (mv::storedrun(level, settings.lasttick, &settings, &moves)) {
+    case mv::VERIFY_OK:
+        return 1;
+    case mv::VERIFY_NOSOLUTION:
+        ERRMSG(file, "no solution of level %d is stored", level->number);
+        return 0;
+    default:
+        ERRMSG(file, "the stored solution of level %d is damaged", level->number);
+        return 0;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,6 +203,9 @@ int main(int argc, char** argv)
     long tick = -1;
     const char* datafile = nullptr;
     const char* outfile = nullptr;
+    const char* moviefile = nullptr;
+    const char* solutionsfile = nullptr;
+    int scale = 0; // 0: not given
     const char* root = MORVANE_GAMEDIR;
     const char* datadir = nullptr;
     bool endscreen = false;
@@ -140,6 +224,12 @@ int main(int argc, char** argv)
             datadir = value();
         } else if (arg == "--out") {
             outfile = value();
+        } else if (arg == "--movie") {
+            moviefile = value();
+        } else if (arg == "--scale") {
+            scale = int(numberarg("--scale", value(), 1, 4));
+        } else if (arg == "--solutions") {
+            solutionsfile = value();
         } else {
             return 0;
         }
@@ -147,13 +237,35 @@ int main(int argc, char** argv)
     });
     if (!datafile)
         usageerror("a data file must be given (--help lists the options)", nullptr);
-    if (!outfile)
+    if (!outfile && !moviefile)
         usageerror("--out FILE must be given", nullptr);
+    if (outfile && moviefile)
+        usageerror("--out draws one picture: it takes no --movie", nullptr);
+    if (scale && !moviefile)
+        usageerror("--scale enlarges a movie: it needs --movie", nullptr);
+    if (!scale)
+        scale = 1;
+    if (moviefile && endscreen)
+        usageerror("--end draws one picture: it takes no --movie", nullptr);
+    if (solutionsfile && options.movesfile)
+        usageerror("--solutions plays the stored moves: it takes no --moves", nullptr);
+    std::string solutionspath;
+    if (solutionsfile) {
+        // A missing file would read as a set without solutions.
+        std::FILE* f = std::fopen(solutionsfile, "rb");
+        if (!f) {
+            ERRMSG(solutionsfile, "%s", std::strerror(errno));
+            return 2;
+        }
+        std::fclose(f);
+        solutionspath = absolute(solutionsfile);
+        mv::readonly = 1; // watching a run never writes
+    }
 
     std::vector<mv::scriptmove> moves;
     if (options.movesfile && !mv::loadmovescript(errmodule, options.movesfile, moves))
         return 2;
-    std::string datapath = absolute(datafile), outpath = absolute(outfile);
+    std::string datapath = absolute(datafile), outpath = absolute(outfile ? outfile : moviefile);
     std::string datadirpath = datadir ? absolute(datadir) : std::string();
 
     // The game folder, exactly as the game sees it: res/ and its rc.
@@ -181,6 +293,10 @@ int main(int argc, char** argv)
                                   datadir ? datadirpath.c_str() : nullptr);
     if (taken && ruleset != mv::Ruleset_None)
         series.ruleset = ruleset;
+    if (taken && solutionsfile) {
+        series.usersolutionname = strdup(solutionspath.c_str());
+        series.seriesflags &= ~mv::GSF_DONTSAVE;
+    }
     if (taken && mv::readseriesfile(&series)) {
         if (ruleset == mv::Ruleset_None)
             ruleset = series.ruleset;
@@ -193,13 +309,20 @@ int main(int argc, char** argv)
             ERRMSG(datafile, "no level %ld in this level set", onlylevel);
     }
 
-    if (level) {
-        mv::runsettings& settings = options.settings;
+    mv::runsettings& settings = options.settings;
+    if (level && tick >= 0)
+        settings.lasttick = int(tick);
+    if (level && solutionsfile && !storedsolution(level, settings, moves, solutionsfile))
+        level = nullptr;
+    if (level && moviefile) {
+        mv::setrulesetplatformhook(rulesetplatform);
+        status = writemovie(level, ruleset, settings, moves, outpath, scale, tick >= 0) ? 0 : 2;
+        mv::shutdowngamestate();
+    } else if (level) {
         snapshot frame;
         auto keep = [&](const mv::gamestate& st) { frame.take(st); };
         mv::setrulesetplatformhook(rulesetplatform);
-        if (tick >= 0) {
-            settings.lasttick = int(tick);
+        if (tick >= 0 || solutionsfile) {
             mv::runlevel(level, ruleset, settings, moves, keep, keep);
         } else {
             settings.lasttick = 0; // the start is all that is drawn
