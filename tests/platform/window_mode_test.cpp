@@ -44,6 +44,22 @@ struct OnX : displayfixture {
         start();
         err = testing::internal::GetCapturedStderr();
     }
+    // The screen is full (or a window) of w x h, the picture at scale.
+    static void expectmode(bool full, int w, int h, int scale)
+    {
+        ASSERT_TRUE(mv::sdlg.screen);
+        EXPECT_EQ((mv::sdlg.screen->flags & SDL_FULLSCREEN) != 0, full);
+        EXPECT_EQ(mv::sdlg.screen->w, w);
+        EXPECT_EQ(mv::sdlg.screen->h, h);
+        EXPECT_EQ(mv::windowscale(), scale);
+    }
+    // The picture fills its place on the screen and the rest is black.
+    static void expectpicture()
+    {
+        readback r = showeverypixel();
+        EXPECT_EQ(r.wrong, 0);
+        EXPECT_EQ(r.border, 0);
+    }
     static int lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
     static void presskey(SDLKey key)
     {
@@ -67,11 +83,7 @@ TEST_F(OnX, TheWindowIsTheLargestScaleThatFitsNinetyPercentOfTheScreen)
     for (const row& r : rows) {
         SCOPED_TRACE(r.screen);
         open(r.screen);
-        ASSERT_TRUE(mv::sdlg.screen);
-        EXPECT_EQ(mv::sdlg.screen->w, 320 * r.scale);
-        EXPECT_EQ(mv::sdlg.screen->h, 240 * r.scale);
-        EXPECT_EQ(mv::windowscale(), r.scale);
-        EXPECT_EQ(mv::sdlg.screen->flags & SDL_FULLSCREEN, 0u);
+        expectmode(false, 320 * r.scale, 240 * r.scale, r.scale);
         EXPECT_EQ(err, "");
     }
 }
@@ -80,14 +92,8 @@ TEST_F(OnX, FullScreenFillsTheScreenWithThePictureCentred)
 {
     scaleenv three("3"); // full screen takes the scale that fills it
     open("1920x1080x24", 1);
-    ASSERT_TRUE(mv::sdlg.screen);
-    EXPECT_NE(mv::sdlg.screen->flags & SDL_FULLSCREEN, 0u);
-    EXPECT_EQ(mv::sdlg.screen->w, 1920);
-    EXPECT_EQ(mv::sdlg.screen->h, 1080);
-    EXPECT_EQ(mv::windowscale(), 4);
-    readback r = showeverypixel();
-    EXPECT_EQ(r.wrong, 0);
-    EXPECT_EQ(r.border, 0);
+    expectmode(true, 1920, 1080, 4);
+    expectpicture();
 }
 
 TEST_F(OnX, TheFullscreenKeySwitchesBothWays)
@@ -100,19 +106,11 @@ TEST_F(OnX, TheFullscreenKeySwitchesBothWays)
     keys = 0;
     mv::sdlg.keyeventcallbackfunc = [](int, int) { ++keys; };
     presskey(SDLK_F11);
-    ASSERT_TRUE(mv::sdlg.screen);
-    EXPECT_NE(mv::sdlg.screen->flags & SDL_FULLSCREEN, 0u);
-    EXPECT_EQ(mv::sdlg.screen->w, 1024);
-    EXPECT_EQ(mv::sdlg.screen->h, 768);
-    EXPECT_EQ(mv::windowscale(), 3);
-    readback r = showeverypixel();
-    EXPECT_EQ(r.wrong, 0);
-    EXPECT_EQ(r.border, 0);
+    expectmode(true, 1024, 768, 3);
+    expectpicture();
     presskey(SDLK_F11);
-    EXPECT_EQ(mv::sdlg.screen->flags & SDL_FULLSCREEN, 0u);
-    EXPECT_EQ(mv::sdlg.screen->w, 640);
-    EXPECT_EQ(mv::sdlg.screen->h, 480);
-    EXPECT_EQ(mv::windowscale(), 2);
+    expectmode(false, 640, 480, 2);
+    expectpicture();
     EXPECT_EQ(keys, 0);
     mv::sdlg.keyeventcallbackfunc = nullptr;
 }
