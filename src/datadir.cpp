@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -82,14 +83,24 @@ int listdataconfigs(std::vector<dataconfig>& configs)
                 continue;
             std::string base = skippathname(path);
             std::string stem = base.substr(0, base.find('.'));
+            // Files sharing a stem ("pack.dat", "pack.old.dat") share the
+            // configuration files: the first in the scan's order claims
+            // them, as a non-empty one is never rewritten.
+            if (std::any_of(configs.begin(), configs.end(),
+                            [&](const dataconfig& c) { return c.stem == stem; }))
+                continue;
             for (int ruleset : {Ruleset_MS, Ruleset_Lynx}) {
                 dataconfig c;
+                c.stem = stem;
                 c.name = stem + (ruleset == Ruleset_MS ? "-ms.dac" : "-lynx.dac");
                 c.path = inseriesdir(c.name);
                 c.datname = base;
                 c.ruleset = ruleset;
+                // What is there but no regular file (a named pipe) is no
+                // file to write either: opening it would wait forever.
                 struct stat cst;
-                c.kept = stat(c.path.c_str(), &cst) == 0 && cst.st_size > 0;
+                c.kept = stat(c.path.c_str(), &cst) == 0 &&
+                         (cst.st_size > 0 || !S_ISREG(cst.st_mode));
                 configs.push_back(c);
             }
         }

@@ -12,8 +12,9 @@ struct dataconfig {
     std::string path;    // in seriesdir: stem + "-ms.dac" or "-lynx.dac"
     std::string name;    // the same without the directory
     std::string datname; // the data file's name, as "file=" gives it
+    std::string stem;    // datname up to its first "."
     int ruleset;
-    bool kept; // exists and is not empty: never rewritten
+    bool kept; // exists and is not empty, or is no regular file: never rewritten
 };
 
 // Lists the configuration files the data directory (and, installed, the

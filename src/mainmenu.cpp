@@ -183,7 +183,9 @@ int mainmenu(startupdata* start)
         count = 0;
     }
     int startlevel = start->levelnum;
-    if (!oshwinitialize(silence, soundbufsize, showhistogram, fullscreen) || !initresources()) {
+    // The resource file is read before the platform starts (it needs none
+    // of it), so that a start that cannot go on shows no window.
+    if (!initresources() || !oshwinitialize(silence, soundbufsize, showhistogram, fullscreen)) {
         ERRMSG(nullptr, "cannot initialize program due to previous errors");
         freeserieslist(list, count);
         return -1;
@@ -194,7 +196,14 @@ int mainmenu(startupdata* start)
 
     createmenusurface();
     showsplash(splashlines, int(std::size(splashlines)));
-    loadgameresources(0);
+    // Without a tile set no level can start: found here, not at the first
+    // level start, where it would end the program in the middle of play.
+    if (!loadgameresources(0)) {
+        ERRMSG(nullptr, "cannot initialize program due to previous errors");
+        freeserieslist(list, count);
+        freemenusurface();
+        return -1;
+    }
     showsplashstatus("PRESS ANY BUTTON");
     playmenusong();
     setkeyboardinputmode(1);

@@ -84,6 +84,39 @@ TEST(DataDir, ListingWritesNothing)
     EXPECT_FALSE(fs::exists("sets"));
 }
 
+// Two data files with one stem stand for the same configuration files:
+// the first in the scan's order claims them, a later one never rewrites
+// what the first has just written.
+TEST(DataDir, FirstDataFileOfAStemClaimsItsConfigurations)
+{
+    inside in;
+    fs::create_directories("data");
+    in.dir.write("data/pack.dat", std::string("x"));
+    in.dir.write("data/pack.old.dat", std::string("x"));
+    std::vector<mv::dataconfig> configs;
+    ASSERT_EQ(mv::listdataconfigs(configs), 1);
+    ASSERT_EQ(configs.size(), 2u);
+    EXPECT_EQ(configs[0].datname, "pack.dat");
+    EXPECT_EQ(configs[1].datname, "pack.dat");
+    ASSERT_EQ(mv::parsedatadir(), 1);
+    EXPECT_EQ(slurp("sets/pack-ms.dac"), "file=pack.dat\nruleset=ms\n");
+    EXPECT_EQ(slurp("sets/pack-lynx.dac"), "file=pack.dat\nruleset=lynx\n");
+}
+
+// A named pipe in place of a configuration file is left alone, not opened:
+// opening it for writing would wait for a reader forever.
+TEST(DataDir, NamedPipeInPlaceOfAConfigurationIsLeftAlone)
+{
+    inside in;
+    fs::create_directories("data");
+    fs::create_directories("sets");
+    in.dir.write("data/pack.dat", std::string("x"));
+    ASSERT_EQ(mkfifo("sets/pack-ms.dac", 0644), 0);
+    ASSERT_EQ(mv::parsedatadir(), 1);
+    EXPECT_TRUE(fs::is_fifo("sets/pack-ms.dac"));
+    EXPECT_EQ(slurp("sets/pack-lynx.dac"), "file=pack.dat\nruleset=lynx\n");
+}
+
 // A first start finds no "./sets/" and makes it.
 TEST(DataDir, MissingSetsDirectoryIsMade)
 {

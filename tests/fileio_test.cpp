@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -93,6 +96,45 @@ TEST(FileIO, OpenFailureShowsSystemText)
     EXPECT_NE(err.find("friendly.mvs: " + std::string(std::strerror(ENOENT))), std::string::npos) << err;
     mv::fileclose(&file, nullptr);
     EXPECT_STREQ(file.filename, "friendly.mvs");
+}
+
+// What is there but no regular file is refused at once, for reading and
+// writing, with its line even when the caller passes no message.
+TEST(FileIO, OnlyRegularFilesOpen)
+{
+    testdir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.path / "folder");
+    const struct {
+        std::string name;
+        const char* mode;
+        const char* message;
+        const char* kind;
+    } cases[] = {
+        {dir.file("pipe"), "rb", "unknown error", "a named pipe"},
+        {dir.file("pipe"), "r", nullptr, "a named pipe"},
+        {dir.file("pipe"), "wb", "write error", "a named pipe"},
+        {dir.file("folder"), "rb", nullptr, "a directory"},
+        {dir.file("folder"), "wb", "write error", "a directory"},
+        {"/dev/null", "rb", nullptr, "a device"},
+        {"/dev/null", "wb", "write error", "a device"},
+    };
+    for (const auto& c : cases) {
+        mv::fileinfo file;
+        mv::clearfileinfo(&file);
+        testing::internal::CaptureStderr();
+        errno = 0;
+        EXPECT_FALSE(mv::fileopen(&file, c.name.c_str(), c.mode, c.message)) << c.name;
+        EXPECT_EQ(errno, mv::ENOTREGULAR) << c.name;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("] " + c.name + ": " + c.kind + ", not a regular file\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(file.stream, nullptr);
+        mv::fileclose(&file, nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path / "pipe"));
 }
 
 TEST(FileIO, ReportWithoutName)

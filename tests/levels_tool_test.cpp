@@ -61,4 +61,42 @@ TEST(LevelsTool, Errors)
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));
 }
 
+TEST(LevelsTool, Check)
+{
+    testdir dir;
+    std::string open = dir.write("open.txt", "level 3\nmap\n#####\n#@ E#\n## ##\nend\n"
+                                             "level 4\nmap\n#####\n#@ E#\n#####\nend\n");
+    std::string closed = dir.write("closed.txt", "level 4\nmap\n#####\n#@ E#\n#####\nend\n");
+    std::string closeddat = dir.file("closed.dat");
+    ASSERT_EQ(run("compile " + closed + " " + closeddat).status, 0);
+    std::string data = slurp(closeddat);
+    std::string cut = dir.write("cut.dat", data.substr(0, data.size() - 4));
+    std::string empty = dir.write("empty.txt", "");
+    std::string bad = dir.write("bad.txt", "level 1\nmap\n#Q\nend\n");
+    struct Case {
+        std::string args, out, err;
+        int status;
+    } cases[] = {
+        {"check " + closed, "", "", 0},
+        {"check " + closeddat, "", "", 0},
+        {"check " + open,
+         "level 3 (5,0): the hero can reach the map's edge: the level is not closed\n", "", 1},
+        {"check " + cut, "level 4: the level record is damaged\n", "", 1},
+        {"check " + empty, "", "error: " + empty + ": holds no levels\n", 1},
+        {"check " + bad, "", "error: " + bad + ":3: unknown map symbol 'Q' in column 2\n", 1},
+        {"check " + dir.path.string(), "", "error: " + dir.path.string() + ": Is a directory\n", 1},
+        {"check " + dir.file("none.dat"), "",
+         "error: " + dir.file("none.dat") + ": No such file or directory\n", 1},
+    };
+    for (const auto& c : cases) {
+        programresult r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        EXPECT_EQ(r.status, c.status) << c.args;
+    }
+    programresult usage = run("check");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("check FILE"), std::string::npos);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
-// The Lumos pack as shipped: its source compiles, every level has a title
-// and a password of its own, and under each ruleset every level the pack
-// supports is completed by its move script, recorded as a solution and
-// replayed from the solution file to the same end.
+// The Lumos pack as shipped: its source compiles, the level checker finds
+// nothing, every level has a title and a password of its own, and under
+// each ruleset every level the pack supports is completed by its move
+// script, recorded as a solution and replayed from the solution file to the
+// same end.
+#include "levelcheck.h"
 #include "levelset_text.h"
 #include "runprogram.h"
 #include "testdir.h"
@@ -90,6 +92,17 @@ protected:
     std::string source;
     std::vector<packlevel> levels;
 };
+
+TEST_F(LumosPack, TheLevelCheckerFindsNothing)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(mv::compilelevelset(source, "lumos.txt", bytes, error)) << error;
+    std::vector<mv::levelfinding> findings;
+    ASSERT_TRUE(mv::checklevelset(bytes, findings, error)) << error;
+    for (const mv::levelfinding& f : findings)
+        ADD_FAILURE() << mv::formatfinding(f);
+}
 
 TEST_F(LumosPack, EveryLevelHasATitleAndAPasswordOfItsOwn)
 {

@@ -110,6 +110,12 @@ const msreplaycase cases[] = {
     // distances north. The water north of them is never entered.
     {"TeethGoAlongTheLongerAxis", "legend t Teeth_North\nmap\n######\n#@  ~#\n#   t#\n######\nend\n",
      "", "level 1 lost tick 32 time 31"},
+    // Teeth as far east as south of the hero (two each) go north first, not
+    // west onto the bomb: they reach him at tick 32. (West first they would
+    // die there, and the level would end by the clock at tick 60.)
+    {"TeethOnATieGoVerticalFirst",
+     "time 3\nlegend t Teeth_North\nmap\n#####\n#@  #\n#   #\n# *t#\n#####\nend\n", "",
+     "level 1 lost tick 32 time 31"},
     // A tank turned south by an ice corner: the released bug in the trap,
     // after it in the list, follows that slide (into water), not the
     // tank's westward try (towards the hero).

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -227,6 +229,46 @@ TEST(Reports, DamagedFilesAreReportedAndTheRestIsShown)
     EXPECT_NE(b.err.find("a-ms.dac.mvs: unexpected EOF\n"), std::string::npos) << b.err;
     EXPECT_EQ(b.status, 1);
     EXPECT_EQ(snapshot(game.dir.path), before);
+}
+
+// A named pipe where a file belongs is refused at once with one line, not
+// waited on: in the level set folder, as a data file a configuration names,
+// and as a solution file. The run is bounded, so a hang fails the test.
+TEST(Reports, NamedPipesAreRefusedAtOnce)
+{
+    gamefolder game;
+    for (const char* name : {"sets/pipe.dac", "data/pipe.dat", "save/b-ms.dac.mvs"})
+        ASSERT_EQ(mkfifo(game.dir.file(name).c_str(), 0644), 0) << name;
+    game.dir.write("sets/p-ms.dac", std::string("file=pipe.dat\nruleset=ms\n"));
+    auto bounded = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"20"};
+        for (const std::string& w : words(MORVANE_EMULATOR))
+            all.push_back(w);
+        all.push_back(MORVANE_BIN);
+        all.insert(all.end(), args.begin(), args.end());
+        return runprogram("/usr/bin/timeout", all, {}, game.dir.path.string(), true);
+    };
+
+    programresult l = bounded({"-l"});
+    EXPECT_EQ(l.out, listing);
+    EXPECT_EQ(l.status, 0);
+    std::string err = withoutlines(l.err);
+    for (const char* line : {"error: [fileio:N] ./sets/pipe.dac: a named pipe, not a regular file\n",
+                             "error: [fileio:N] ./data/pipe.dat: a named pipe, not a regular file\n"})
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+
+    programresult s = bounded({"-s", "b-ms.dac"});
+    EXPECT_EQ(s.out, "Level  Title  Best time  Score\n"
+                     "    1                 -      0\n"
+                     "Total Score                  0\n");
+    // The set list is built again, with its two lines, before the scores.
+    err = withoutlines(s.err);
+    EXPECT_NE(err.find("error: [fileio:N] ./save/b-ms.dac.mvs: a named pipe, not a regular file\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+    EXPECT_EQ(s.status, 0);
 }
 
 } // namespace

@@ -154,12 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
         rccase{"RulesetValueAfterCommonOne", "ticksound=b.wav\n[ms]\nticksound=a.wav\n", Tick,
                "b.wav", "b.wav", "a.wav", ""},
         rccase{"MalformedLinesWarnAndReadingGoesOn",
-               "#c\nnonsense\nticksound=\n=x.wav\n   \nticksound=t.wav\n", Tick, "t.wav", "t.wav",
+               "#c\nnonsense\nticksound=\n=x.wav\nticksound=t.wav\n", Tick, "t.wav", "t.wav",
                "t.wav",
                "warning: rc:2: syntax error\n"
                "warning: rc:3: syntax error\n"
-               "warning: rc:4: syntax error\n"
-               "warning: rc:5: syntax error\n"},
+               "warning: rc:4: syntax error\n"},
+        rccase{"CrLfLinesAndBlankLinesAreSkipped",
+               "[MS]\r\n\r\n  \t\r\n \nticksound=t.wav\r\n\r\nnonsense\r\n", Tick, "", "",
+               "t.wav", "warning: rc:7: syntax error\n"},
         rccase{"LongLineIsCutAndCountsOnce", longlines.c_str(), Tick, longvalue.c_str(),
                longvalue.c_str(), longvalue.c_str(), "warning: rc:2: syntax error\n"}),
     [](const testing::TestParamInfo<rccase>& info) { return std::string(info.param.name); });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +109,10 @@ std::string normalized(const std::string& text)
 {
     return std::regex_replace(text, std::regex(R"(\[(\w+):\d+\])"), "[$1]");
 }
+
+// The end of the line of a save refused over a file not read in full.
+const std::string unreadwhole = "it could not be read in full when the set was loaded; "
+                                "solutions not saved; the file is left as it was\n";
 
 struct LevelSpec {
     int number;
@@ -328,11 +333,13 @@ TEST_F(SolutionFiles, ForeignSetNameAttachesNothingAfterItAndIsNeverOverwritten)
     EXPECT_TRUE(series.seriesflags & mv::GSF_DONTSAVE);
 
     levels[1].levelflags = mv::LF_PASSWORDSEEN;
-    EXPECT_EQ(save(), 1);
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(captured, "error: [solution] " + file().string() + ": " + unreadwhole);
     EXPECT_EQ(readfile(file()), f.bytes);
 }
 
 // A file the reader could not make sense of keeps its bytes through a save.
+// Each save says so, so that no win is dropped without a word.
 TEST_F(SolutionFiles, UnreadableFilesAreReportedAndNeverOverwritten)
 {
     const std::string path = file().string();
@@ -386,7 +393,8 @@ TEST_F(SolutionFiles, UnreadableFilesAreReportedAndNeverOverwritten)
         EXPECT_EQ(levels[1].solutionsize, 0) << c.name;
         EXPECT_TRUE(series.seriesflags & mv::GSF_DONTSAVE) << c.name;
         levels[1].levelflags = mv::LF_PASSWORDSEEN;
-        EXPECT_EQ(save(), 1) << c.name;
+        EXPECT_EQ(save(), 0) << c.name;
+        EXPECT_EQ(captured, "error: [solution] " + path + ": " + unreadwhole) << c.name;
         EXPECT_EQ(readfile(file()), c.bytes) << c.name;
     }
 }
@@ -513,8 +521,7 @@ TEST_F(SolutionFiles, FailedWriteKeepsTheOldFile)
 
     EXPECT_EQ(r, 0);
     EXPECT_EQ(captured, "error: [solution] " + file().string() +
-                            ": File too large\nerror: [solution] " + file().string() +
-                            ": solutions not saved; the file is left as it was\n");
+                            ": File too large; solutions not saved; the file is left as it was\n");
     EXPECT_EQ(readfile(file()), original);
     EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
 
@@ -525,6 +532,23 @@ TEST_F(SolutionFiles, FailedWriteKeepsTheOldFile)
     for (int i = 2; i <= 200; ++i)
         expected.record(levelrecord(i, "PASS"));
     EXPECT_EQ(readfile(file()), expected.bytes);
+}
+
+// A named pipe in the solution file's place is neither read nor written,
+// and neither waits on it.
+TEST_F(SolutionFiles, NamedPipeInPlaceOfTheFileIsRefusedAtOnce)
+{
+    makeset({{1, "AAAA"}});
+    ASSERT_EQ(mkfifo(file().c_str(), 0644), 0);
+    EXPECT_EQ(read(), 1);
+    EXPECT_EQ(captured, "error: [fileio] " + file().string() + ": a named pipe, not a regular file\n");
+    EXPECT_FALSE(series.seriesflags & mv::GSF_DONTSAVE);
+    levels[0].levelflags = mv::LF_PASSWORDSEEN;
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(captured, "error: [solution] " + file().string() +
+                            ": not a regular file; solutions not saved; the file is left as it was\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
+    EXPECT_TRUE(fs::is_fifo(file()));
 }
 
 TEST_F(SolutionFiles, SaveKeepsTheOldFilesPermissions)
@@ -570,7 +594,8 @@ TEST_F(SolutionFiles, ReadOnlyOldFileIsRefusedAndKept)
         std::exit(r == 0 ? 0 : 1);
     };
     EXPECT_EXIT(saveasuser(), testing::ExitedWithCode(0),
-                "^error: \\[solution:[0-9]+\\] [^\n]*/levels.mvs: Permission denied\n$");
+                "^error: \\[solution:[0-9]+\\] [^\n]*/levels.mvs: Permission denied; "
+                "solutions not saved; the file is left as it was\n$");
     EXPECT_EQ(readfile(file()), original);
     EXPECT_EQ(entries(), std::vector<std::string>{"levels.mvs"});
 }
@@ -713,6 +738,26 @@ TEST_F(SolutionFiles, NameCheckTurnsASolutionFileNameIntoItsSet)
 // emulator could not run) so that the parent removes the directory after it.
 namespace {
 
+// A set of one level, number 1 with the password AAAA, found as levels.dat.
+struct onelevelset {
+    mv::levelsetup level{};
+    mv::leveltext text{};
+    mv::gameseries series{};
+    onelevelset()
+    {
+        level.number = 1;
+        level.besttime = INT_MAX;
+        setpassword(level, text, "AAAA");
+        series.count = 1;
+        series.levels = &level;
+        series.ruleset = mv::Ruleset_MS;
+        std::strcpy(series.listedname, "levels.dat");
+        std::strcpy(series.name, "levels");
+    }
+    onelevelset(const onelevelset&) = delete;
+    ~onelevelset() { mv::clearsolutions(&series); }
+};
+
 // Saves a one-level set with savedir set to `dir`, from `cwd`, after
 // reading its (missing) solution file when `readfirst`; exits 0 when
 // `expected` then holds the file, 1 otherwise.
@@ -722,23 +767,14 @@ namespace {
     fs::current_path(cwd);
     mv::savedir = mv::getpathbuffer();
     std::strcpy(mv::savedir, dir.c_str());
-    std::vector<mv::levelsetup> levels(1);
-    mv::leveltext text{};
-    levels[0].number = 1;
-    levels[0].besttime = INT_MAX;
-    levels[0].levelflags = mv::LF_PASSWORDSEEN;
-    setpassword(levels[0], text, "AAAA");
-    mv::gameseries series{};
-    series.count = 1;
-    series.levels = levels.data();
-    series.ruleset = mv::Ruleset_MS;
-    std::strcpy(series.listedname, "levels.dat");
-    std::strcpy(series.name, "levels");
-    if (readfirst && mv::readsolutions(&series) != 1)
-        std::exit(1);
-    int r = mv::savesolutions(&series);
-    bool ok = r == 1 && fs::is_regular_file(expected);
-    mv::clearsolutions(&series);
+    bool ok;
+    {
+        onelevelset set;
+        set.level.levelflags = mv::LF_PASSWORDSEEN;
+        if (readfirst && mv::readsolutions(&set.series) != 1)
+            std::exit(1);
+        ok = mv::savesolutions(&set.series) == 1 && fs::is_regular_file(expected);
+    }
     std::exit(ok ? 0 : 1);
 }
 
@@ -762,8 +798,8 @@ TEST(SaveDirectory, MissingOneIsMadeOnTheFirstSave)
                 testing::ExitedWithCode(0), "^$");
 }
 
-// A save directory that cannot be made is reported once, and the save
-// writes nothing anywhere else (not in the current directory either).
+// A save directory that cannot be made is reported, and the save writes
+// nothing anywhere else (not in the current directory either).
 TEST(SaveDirectory, OneThatCannotBeMadeSavesNothingElsewhere)
 {
     FreshDir dir;
@@ -772,10 +808,39 @@ TEST(SaveDirectory, OneThatCannotBeMadeSavesNothingElsewhere)
         EXPECT_EXIT(savefreshly(dir.path, (dir.path / "plain").string(), dir.path / "levels.mvs",
                                 readfirst),
                     testing::ExitedWithCode(1),
-                    "^error: \\[solution:[0-9]+\\] [^ ]*/plain: can't access directory\n$")
+                    "^error: \\[solution:[0-9]+\\] [^ ]*/plain/levels.mvs: can't access "
+                    "directory; solutions not saved; the file is left as it was\n$")
             << readfirst;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
     }
+}
+
+// Every save over a save directory that cannot be made fails in one line of
+// its own, and leaves the error number saying there is no save folder, so
+// that the score screen can say so at each win.
+TEST(SaveDirectory, EverySaveWithoutASaveFolderSaysSo)
+{
+    FreshDir dir;
+    fs::path plain = dir.path / "plain";
+    writefile(plain, {1});
+    auto savetwice = [&]() {
+        fs::current_path(dir.path);
+        mv::savedir = mv::getpathbuffer();
+        std::strcpy(mv::savedir, plain.c_str());
+        onelevelset set;
+        set.level.levelflags = mv::LF_PASSWORDSEEN;
+        for (int i = 0; i < 2; ++i) {
+            errno = 0;
+            if (mv::savesolutions(&set.series) != 0 || errno != ENOTDIR)
+                std::exit(1);
+        }
+        mv::clearsolutions(&set.series);
+        std::exit(0);
+    };
+    const std::string line = "error: \\[solution:[0-9]+\\] [^ ]*/plain/levels.mvs: can't access "
+                             "directory; solutions not saved; the file is left as it was\n";
+    EXPECT_EXIT(savetwice(), testing::ExitedWithCode(0), "^" + line + line + "$");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
 // A first save to a file the user named by its path makes no check of the

@@ -5,17 +5,78 @@
 #include "err.h"
 #include "oshw.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr const char* errmodule = "fileio";
 }
 
 namespace mv {
+
+namespace {
+
+// What a name that is no regular file names, for the report.
+const char* filekind(const char* name)
+{
+    struct stat st;
+    if (stat(name, &st) != 0)
+        return "not a file";
+    if (S_ISDIR(st.st_mode))
+        return "a directory";
+    if (S_ISFIFO(st.st_mode))
+        return "a named pipe";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "a device";
+    return "not a plain file";
+}
+
+// Opens `name` as stdio's `mode` would, but without blocking, and only when
+// it is a regular file: opening a named pipe waits for a writer forever,
+// and a device or a directory is no file of ours. Null with errno set
+// (ENOTREGULAR for what is not a regular file).
+std::FILE* openregular(const char* name, const char* mode)
+{
+    bool plus = std::strchr(mode, '+') != nullptr;
+    int flags = O_NONBLOCK | O_CLOEXEC;
+    switch (mode[0]) {
+    case 'r': flags |= plus ? O_RDWR : O_RDONLY; break;
+    case 'w': flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return nullptr;
+    }
+    int fd = open(name, flags, 0666);
+    if (fd < 0) {
+        // A named pipe opened for writing without a reader says ENXIO.
+        if (errno == ENXIO || errno == EISDIR)
+            errno = ENOTREGULAR;
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = ENOTREGULAR;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* stream = fdopen(fd, mode);
+    if (!stream) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+    }
+    return stream;
+}
+
+} // namespace
 
 // The error number is cleared right before every stdio call, so here a
 // zero number means the call failed without one (a short read at the end
@@ -51,9 +112,19 @@ int fileopen(fileinfo* file, const char* name, const char* mode, const char* mes
         // report then says "file error" instead.
     }
     errno = 0;
-    file->stream = std::fopen(name, mode);
-    if (!file->stream)
+    file->stream = openregular(name, mode);
+    if (!file->stream) {
+        if (errno == ENOTREGULAR) {
+            // Never expected, so reported even to callers that pass no
+            // message; they see an error number of their own.
+            seterrorigin(errmodule, __LINE__);
+            _errmsg(file->filename ? file->filename : name, "%s, not a regular file",
+                    filekind(name));
+            errno = ENOTREGULAR;
+            return 0;
+        }
         return FILEERR(file, message);
+    }
     return 1;
 }
 
@@ -238,6 +309,13 @@ int filegetline(fileinfo* file, char* buffer, int* length, const char* message)
     }
     *length = n;
     return 1;
+}
+
+int isskippedline(const char* line)
+{
+    while (std::isspace(static_cast<unsigned char>(*line)))
+        ++line;
+    return !*line || *line == '#';
 }
 
 int filewrite(fileinfo* file, const void* data, unsigned long size, const char* message)

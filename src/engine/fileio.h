@@ -4,6 +4,7 @@
 // reported with the file's name unless the caller passes no message.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -18,7 +19,13 @@ struct fileinfo {
 // Reports a failed file operation (see the report macro below).
 int _fileerr(const char* source, unsigned long line, fileinfo* file, const char* message);
 
+// The error number a failed open leaves when the name is there but is no
+// regular file (a named pipe, a device, a directory). Such a name is
+// refused at once, with its report even when the caller passes no message.
+constexpr int ENOTREGULAR = EINVAL;
+
 void clearfileinfo(fileinfo* file);
+// Opens without blocking, and only a regular file.
 int fileopen(fileinfo* file, const char* name, const char* mode, const char* message);
 int openfileindir(fileinfo* file, const char* dir, const char* name, const char* mode,
                   const char* message);
@@ -34,6 +41,10 @@ int filereadint8(fileinfo* file, uint8_t* out, const char* message);
 int filereadint16(fileinfo* file, uint16_t* out, const char* message);
 int filereadint32(fileinfo* file, uint32_t* out, const char* message);
 int filegetline(fileinfo* file, char* buffer, int* length, const char* message);
+// Whether a line of a text configuration file is skipped: it holds white
+// space alone (a CR of a CR LF line end included), or its first other
+// character is "#".
+int isskippedline(const char* line);
 
 int filewrite(fileinfo* file, const void* data, unsigned long size, const char* message);
 int filewriteint8(fileinfo* file, uint8_t value, const char* message);

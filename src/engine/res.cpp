@@ -117,12 +117,7 @@ void readrc(fileinfo* file)
         int length = 255;
         if (!filegetline(file, line, &length, nullptr))
             break;
-        // Only an empty line or a comment is skipped: a line of blanks
-        // alone is malformed like any other.
-        const char* p = line;
-        while (std::isspace(static_cast<unsigned char>(*p)))
-            ++p;
-        if (!*line || *p == '#')
+        if (isskippedline(line))
             continue;
         if (std::sscanf(line, "[%255[^]]]", key) == 1) {
             lowercase(key);

@@ -42,17 +42,6 @@ void copyname(char* dest, const char* src)
     std::snprintf(dest, NAMELEN + 1, "%s", src);
 }
 
-// An empty line or a comment. A line of blanks alone begins with white
-// space, so it is no directive and refuses the file.
-bool skippedline(const char* line)
-{
-    if (!*line)
-        return true;
-    while (std::isspace(static_cast<unsigned char>(*line)))
-        ++line;
-    return *line == '#';
-}
-
 // "lastlevel" takes a whole decimal number greater than 0, nothing else.
 int readlastlevel(const char* value)
 {
@@ -128,7 +117,7 @@ int readconfigfile(fileinfo* file, gameseries* series, char* datname)
         length = LINEBUFLEN;
         if (!filegetline(file, line, &length, nullptr))
             break;
-        if (skippedline(line))
+        if (isskippedline(line))
             continue;
         if (!applydirective(file, series, line, lineno))
             return 0;
@@ -146,11 +135,15 @@ int readconfigureddata(gameseries* series, const char* configname, const char* d
     fileinfo* file = &series->datafile;
     const char* dir = seriesdatdir;
     if (!openfileindir(file, dir, datname, "rb", nullptr)) {
+        // What is there but no regular file has had its own report.
+        bool reported = errno == ENOTREGULAR;
         fileclose(file, nullptr);
         dir = packdatdir;
-        if (!dir || !*dir || !openfileindir(file, dir, datname, "rb", nullptr)) {
+        if (reported || !dir || !*dir || !openfileindir(file, dir, datname, "rb", nullptr)) {
+            reported = reported || errno == ENOTREGULAR;
             fileclose(file, nullptr);
-            WARN("cannot use %s: %s unavailable", configname, datname);
+            if (!reported)
+                WARN("cannot use %s: %s unavailable", configname, datname);
             return 0;
         }
     }

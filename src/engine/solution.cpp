@@ -37,6 +37,27 @@ bool savedirusable = false;
 // the solution file, which takes its place only once it is complete.
 std::string pendingpath, pendingtemp;
 
+// Why the save under way failed, in words: the system's text, or ours.
+std::string failure;
+
+// Notes why the save failed: the system's text when the error number has
+// one, else `message`. Returns 0.
+int savefailure(const char* message)
+{
+    failure = errno ? std::strerror(errno) : message;
+    return 0;
+}
+
+// The one line of a save that failed, naming the file and why. The error
+// number stays as the failure left it, for whoever shows the failure.
+int notsaved(const char* name, const std::string& why)
+{
+    int saved = errno;
+    ERRMSG(name, "%s; solutions not saved; the file is left as it was", why.c_str());
+    errno = saved;
+    return 0;
+}
+
 const char* savedirname() { return mv::savedir ? mv::savedir : ""; }
 
 uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -54,6 +75,15 @@ std::string solutionfilename(const char* listedname)
     if (n >= 4 && name[n - 4] == '.' && strncasecmp(name.c_str() + n - 3, "dat", 3) == 0)
         name.resize(n - 4);
     return name + ".mvs";
+}
+
+// The solution file's path for a report: in the save directory.
+std::string savedpath(const std::string& name)
+{
+    char* path = mv::getpathforfileindir(savedirname(), name.c_str());
+    std::string full = path ? path : name;
+    std::free(path);
+    return full;
 }
 
 // Bytes left between the read position and the end of the file, so that a
@@ -124,12 +154,6 @@ int readrecord(mv::fileinfo* file, uint8_t** data, uint32_t* size)
     }
 }
 
-void writeerror(mv::fileinfo* file, const char* message)
-{
-    FILEERR(file, message);
-    ERRMSG(file->filename, "solutions not saved; the file is left as it was");
-}
-
 // Drops the temporary file of a failed save; the old file is untouched.
 void abandonsave(mv::fileinfo* file)
 {
@@ -144,35 +168,22 @@ void abandonsave(mv::fileinfo* file)
     pendingtemp.clear();
 }
 
-// Puts the completely written temporary file in place of the old one.
+// Puts the completely written temporary file in place of the old one; on
+// failure the caller abandons the save.
 int commitsave(mv::fileinfo* file)
 {
     errno = 0;
-    if (std::fflush(file->stream) != 0) {
-        writeerror(file, "write error");
-        abandonsave(file);
-        return 0;
+    bool written = std::fflush(file->stream) == 0 && fsync(fileno(file->stream)) == 0;
+    if (written) {
+        int closed = std::fclose(file->stream);
+        file->stream = nullptr;
+        written = closed == 0;
     }
+    if (!written)
+        return savefailure("write error");
     errno = 0;
-    if (fsync(fileno(file->stream)) != 0) {
-        writeerror(file, "write error");
-        abandonsave(file);
-        return 0;
-    }
-    errno = 0;
-    int closed = std::fclose(file->stream);
-    file->stream = nullptr;
-    if (closed != 0) {
-        writeerror(file, "write error");
-        abandonsave(file);
-        return 0;
-    }
-    errno = 0;
-    if (std::rename(pendingtemp.c_str(), pendingpath.c_str()) != 0) {
-        writeerror(file, "can't access file");
-        abandonsave(file);
-        return 0;
-    }
+    if (std::rename(pendingtemp.c_str(), pendingpath.c_str()) != 0)
+        return savefailure("can't access file");
     // The rename itself lasts only once the directory is on the disk too.
     std::string dir = pendingpath.substr(0, pendingpath.rfind('/') + 1);
     int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -210,27 +221,30 @@ int opentemporary(mv::fileinfo* file, const std::string& path)
     bool exists = stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         errno = 0;
-        return FILEERR(file, "can't access file");
+        return savefailure("not a regular file");
     }
     // Writing the old file in place would have failed: so does the save.
     errno = 0;
     if (exists && access(target.c_str(), W_OK) != 0)
-        return FILEERR(file, "can't access file");
+        return savefailure("can't access file");
     // One fixed name beside the file, so a save cut short leaves at most one
     // stale temporary, which the next save takes over.
     std::string temp = target + ".new";
     errno = 0;
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == ELOOP && unlink(temp.c_str()) == 0)
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Without blocking: a named pipe in its place must not stop the game.
+    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = open(temp.c_str(), flags, 0600);
+    if (fd < 0 && (errno == ELOOP || errno == ENXIO) && unlink(temp.c_str()) == 0)
+        fd = open(temp.c_str(), flags, 0600);
     if (fd < 0)
-        return FILEERR(file, "can't access file");
+        return savefailure("can't access file");
     struct stat tempst;
     if (fstat(fd, &tempst) != 0 || !S_ISREG(tempst.st_mode)) {
         close(fd);
         errno = 0;
-        return FILEERR(file, "can't access file");
+        return savefailure("not a regular file");
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // The new file keeps the old one's permissions (a private file stays
     // private); a first file gets the mode a new file gets.
     mode_t mode;
@@ -248,7 +262,7 @@ int opentemporary(mv::fileinfo* file, const std::string& path)
         close(fd);
         unlink(temp.c_str());
         errno = saved;
-        return FILEERR(file, "can't access file");
+        return savefailure("can't access file");
     }
     pendingpath = target;
     pendingtemp = temp;
@@ -259,15 +273,15 @@ int writerecordheader(mv::fileinfo* file, const mv::gameseries* series)
 {
     size_t namelength = std::strlen(series->name);
     static const uint8_t zeros[RECORDHEADERSIZE] = {};
-    return mv::filewriteint32(file, SOLUTIONSIGNATURE, "write error") &&
-           mv::filewriteint8(file, uint8_t(series->ruleset), "write error") &&
-           mv::filewriteint16(file, uint16_t(series->headerword), "write error") &&
-           mv::filewriteint8(file, uint8_t(series->extraheadersize), "write error") &&
+    return mv::filewriteint32(file, SOLUTIONSIGNATURE, nullptr) &&
+           mv::filewriteint8(file, uint8_t(series->ruleset), nullptr) &&
+           mv::filewriteint16(file, uint16_t(series->headerword), nullptr) &&
+           mv::filewriteint8(file, uint8_t(series->extraheadersize), nullptr) &&
            mv::filewrite(file, series->extraheader, unsigned(series->extraheadersize),
-                         "write error") &&
-           mv::filewriteint32(file, uint32_t(namelength + RECORDHEADERSIZE + 1), "write error") &&
-           mv::filewrite(file, zeros, sizeof zeros, "write error") &&
-           mv::filewrite(file, series->name, namelength + 1, "write error");
+                         nullptr) &&
+           mv::filewriteint32(file, uint32_t(namelength + RECORDHEADERSIZE + 1), nullptr) &&
+           mv::filewrite(file, zeros, sizeof zeros, nullptr) &&
+           mv::filewrite(file, series->name, namelength + 1, nullptr);
 }
 
 // A record no level takes is kept, length first, for the next save to write
@@ -291,16 +305,16 @@ void keepunmatched(mv::gameseries* series, const uint8_t* data, uint32_t size)
 int writelevel(mv::fileinfo* file, const mv::levelsetup* level)
 {
     if (level->solutionsize > 0)
-        return mv::filewriteint32(file, uint32_t(level->solutionsize), "write error") &&
+        return mv::filewriteint32(file, uint32_t(level->solutionsize), nullptr) &&
                mv::filewrite(file, level->solutiondata, unsigned(level->solutionsize),
-                             "write error");
+                             nullptr);
     if (!(level->levelflags & mv::LF_PASSWORDSEEN))
         return 1;
     char password[4] = {};
     std::memcpy(password, levelpassword(level), strnlen(levelpassword(level), 4));
-    return mv::filewriteint32(file, PASSWORDONLYSIZE, "write error") &&
-           mv::filewriteint16(file, uint16_t(level->number), "write error") &&
-           mv::filewrite(file, password, 4, "write error");
+    return mv::filewriteint32(file, PASSWORDONLYSIZE, nullptr) &&
+           mv::filewriteint16(file, uint16_t(level->number), nullptr) &&
+           mv::filewrite(file, password, 4, nullptr);
 }
 
 } // namespace
@@ -318,17 +332,18 @@ int opensolutionfile(fileinfo* file, const char* listedname, int writing)
     // A file named by its path needs no save directory: the check waits for
     // the first save that does, so a later set still gets it made.
     // A save directory that cannot be made (a file is in its place, or its
-    // parent is missing or not writable) is reported once; nothing is then
-    // saved rather than written anywhere else.
+    // parent is missing or not writable) is checked once; nothing is then
+    // saved rather than written anywhere else, and each save says so.
     if (*savedirname() && !haspathname(name.c_str())) {
         if (checkedsavedir != savedirname()) {
             checkedsavedir = savedirname();
             savedirusable = finddir(savedir);
-            if (!savedirusable)
-                ERRMSG(savedir, "can't access directory");
         }
-        if (!savedirusable)
+        if (!savedirusable) {
+            errno = ENOTDIR;
+            failure = "can't access directory";
             return 0;
+        }
     }
     char* path = getpathforfileindir(savedirname(), name.c_str());
     if (!path)
@@ -361,7 +376,8 @@ int readsolutions(gameseries* series)
         series->headerword = 0;
         // Only a file that is not there is a set without solutions; one we
         // could not open may hold solutions that a save must not destroy.
-        if (errno != ENOENT && errno != ENOTDIR)
+        // What is no regular file holds none, and a save refuses it itself.
+        if (errno != ENOENT && errno != ENOTDIR && errno != ENOTREGULAR)
             series->seriesflags |= GSF_DONTSAVE;
         return 1;
     }
@@ -428,7 +444,7 @@ int readsolutions(gameseries* series)
 int savesolutions(gameseries* series)
 {
     callsoundupdatehook();
-    if (readonly || (series->seriesflags & GSF_DONTSAVE))
+    if (readonly)
         return 1;
 
     fileinfo* file = &series->solutionfile;
@@ -440,31 +456,41 @@ int savesolutions(gameseries* series)
     }
     if (!file->filename && (series->seriesflags & GSF_NOSOLUTIONFILE))
         return 1;
-    if (!opensolutionfile(file, series->listedname, 1))
-        return 0;
+    if (series->seriesflags & GSF_DONTSAVE) {
+        // What the file holds beyond what could be read would be lost.
+        std::string name = file->filename ? file->filename
+                                          : savedpath(solutionfilename(series->listedname));
+        errno = 0;
+        return notsaved(name.c_str(), "it could not be read in full when the set was loaded");
+    }
+    failure.clear();
+    errno = 0;
+    if (!opensolutionfile(file, series->listedname, 1)) {
+        if (failure.empty())
+            savefailure("can't access file");
+        std::string name =
+            file->filename ? file->filename : savedpath(solutionfilename(series->listedname));
+        return notsaved(name.c_str(), failure);
+    }
 
-    if (!writerecordheader(file, series)) {
-        ERRMSG(file->filename, "solutions not saved; the file is left as it was");
-        abandonsave(file);
-        return 0;
-    }
-    for (int i = 0; i < series->count; ++i) {
+    bool written = writerecordheader(file, series);
+    for (int i = 0; written && i < series->count; ++i) {
         callsoundupdatehook();
-        if (!writelevel(file, &series->levels[i])) {
-            ERRMSG(file->filename, "solutions not saved; the file is left as it was");
-            abandonsave(file);
-            return 0;
-        }
+        written = writelevel(file, &series->levels[i]);
     }
-    if (!filewrite(file, series->unmatched, unsigned(series->unmatchedsize), "write error")) {
-        ERRMSG(file->filename, "solutions not saved; the file is left as it was");
-        abandonsave(file);
-        return 0;
+    written = written &&
+              filewrite(file, series->unmatched, unsigned(series->unmatchedsize), nullptr);
+    if (written && commitsave(file)) {
+        callsoundupdatehook();
+        return 1;
     }
-    if (!commitsave(file))
-        return 0;
-    callsoundupdatehook();
-    return 1;
+    if (!written)
+        savefailure("write error");
+    int error = errno;
+    std::string name = file->filename ? file->filename : "solution file";
+    abandonsave(file);
+    errno = error;
+    return notsaved(name.c_str(), failure);
 }
 
 void clearsolutions(gameseries* series)

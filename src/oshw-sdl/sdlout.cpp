@@ -5,7 +5,9 @@
 
 #include "SFont.h"
 #include "err.h"
+#include "fileio.h"
 #include "sdlgen.h"
+#include "sdlimage.h"
 #include "sdloutdraw.h"
 #include "sdltext.h"
 #include "sdlwindow.h"
@@ -13,6 +15,7 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,16 +38,24 @@ SDL_Rect noticeloc;
 // game view is on screen.
 int mapvieworigin = -1;
 
-// An image of the resource directory, converted to the buffer's format;
-// null when it cannot be read or converted.
-SDL_Surface* loadconverted(const char* path)
+// An image of the resource directory as the file holds it; null when it cannot be read,
+// after a report that names the file and says why.
+SDL_Surface* readimage(const char* path)
 {
-    SDL_Surface* raw = IMG_Load(path);
-    if (!raw)
-        return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurface(raw, sdlg.buffer->format, SDL_SWSURFACE);
+    SDL_Surface* raw = loadimagefile(path);
+    if (!raw && errno != ENOTREGULAR)
+        ERRMSG(path, "cannot read image: %s", SDL_GetError());
+    return raw;
+}
+
+// The image in the buffer's format, replacing the one read (null when it
+// cannot be converted).
+SDL_Surface* converted(SDL_Surface*& raw)
+{
+    SDL_Surface* image = SDL_ConvertSurface(raw, sdlg.buffer->format, SDL_SWSURFACE);
     SDL_FreeSurface(raw);
-    return converted;
+    raw = nullptr;
+    return image;
 }
 
 struct fontslot {
@@ -105,6 +116,38 @@ void freeimagesandfonts()
     }
 }
 
+// The fonts and the images as read from their files, before any window.
+struct readimages {
+    SDL_Surface* fonts[std::size(fontslots)] = {};
+    SDL_Surface* images[std::size(imageslots)] = {};
+    readimages(const readimages&) = delete;
+    readimages() = default;
+    ~readimages()
+    {
+        for (SDL_Surface* s : fonts)
+            SDL_FreeSurface(s);
+        for (SDL_Surface* s : images)
+            SDL_FreeSurface(s);
+    }
+    // Reads them in order; 0 at the first that cannot be read.
+    int read()
+    {
+        for (size_t i = 0; i < std::size(fontslots); ++i)
+            if (!(fonts[i] = readimage(resourcefile(fontslots[i].name).c_str()))) {
+                std::puts("font_img_sur IMG_Load error");
+                return 0;
+            }
+        for (size_t i = 0; i < std::size(imageslots); ++i) {
+            std::string path = resourcefile(imageslots[i].name);
+            if (!(images[i] = readimage(path.c_str()))) {
+                std::printf("%s IMG_Load error\n", path.c_str());
+                return 0;
+            }
+        }
+        return 1;
+    }
+};
+
 } // namespace
 
 int _sdloutputinitialize(int fullscreen)
@@ -115,6 +158,10 @@ int _sdloutputinitialize(int fullscreen)
     sdlg.buffer = nullptr;
     sdlg.screen = nullptr; // the video surface itself is SDL's
     freeimagesandfonts();
+    // A missing or damaged image ends the start before a window shows.
+    readimages files;
+    if (!files.read())
+        return 0;
 
     // Everything is drawn on a 320x240 16-bit buffer; only the copy to the
     // screen converts and enlarges it.
@@ -128,23 +175,22 @@ int _sdloutputinitialize(int fullscreen)
     }
     cleardisplay();
 
-    for (const fontslot& slot : fontslots) {
-        SDL_Surface* image = loadconverted(resourcefile(slot.name).c_str());
+    for (size_t i = 0; i < std::size(fontslots); ++i) {
+        SDL_Surface* image = converted(files.fonts[i]);
         if (!image) {
             std::puts("font_img_sur IMG_Load error");
             return 0;
         }
-        sdlg.*slot.font = SFont_InitFont(image);
+        sdlg.*fontslots[i].font = SFont_InitFont(image);
     }
-    for (const imageslot& slot : imageslots) {
-        std::string path = resourcefile(slot.name);
-        SDL_Surface* image = loadconverted(path.c_str());
+    for (size_t i = 0; i < std::size(imageslots); ++i) {
+        SDL_Surface* image = converted(files.images[i]);
         if (!image) {
-            std::printf("%s IMG_Load error\n", path.c_str());
+            std::printf("%s IMG_Load error\n", resourcefile(imageslots[i].name).c_str());
             return 0;
         }
-        setblending(image, slot.blending);
-        sdlg.*slot.image = image;
+        setblending(image, imageslots[i].blending);
+        sdlg.*imageslots[i].image = image;
     }
     return 1;
 }

@@ -4,16 +4,19 @@
 #include "sdlsfx.h"
 
 #include "err.h"
+#include "fileio.h"
 #include "oshw.h"
 #include "sdlgen.h"
 #include "sdlin.h"
 #include "sdlpulse.h"
 #include "sdltimer.h"
+#include "sdlwav.h"
 
 #include <SDL.h>
 #include <mikmod.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,10 +222,23 @@ void freesongs()
 void loadsongs()
 {
     for (int i = 0; i < SONGCOUNT; ++i) {
+        // Opened without blocking, as every file: the module's name goes
+        // with the reason.
         std::string path = musicfile(songfiles[i]);
-        songs[i] = Player_Load(path.c_str(), songchannels[i], 0);
+        fileinfo file;
+        clearfileinfo(&file);
+        const char* why = nullptr;
+        if (!fileopen(&file, path.c_str(), "rb", nullptr)) {
+            why = errno == ENOTREGULAR ? "not a regular file" : std::strerror(errno);
+        } else {
+            MikMod_errno = 0;
+            songs[i] = Player_LoadFP(file.stream, songchannels[i], 0);
+            if (!songs[i])
+                why = MikMod_strerror(MikMod_errno);
+        }
+        fileclose(&file, nullptr);
         if (!songs[i]) {
-            WARN("Could not initialize music, reason: %s\n", MikMod_strerror(MikMod_errno));
+            WARN("Could not initialize music, reason: %s: %s\n", path.c_str(), why);
             freesongs();
             return;
         }
@@ -338,11 +354,9 @@ int loadsfxfromfile(int index, const char* filename)
     if (!hasaudio && !setaudiosystem(1))
         return 0;
     freesfx(index);
-    SAMPLE* sample = Sample_Load(filename);
-    if (!sample) {
-        WARN("can't load %s: MikMod error number %d", filename, MikMod_errno);
+    SAMPLE* sample = loadwavsample(filename);
+    if (!sample)
         return 0;
-    }
     if (index >= FIRSTCONTINUOUS && index < EFFECTCOUNT) {
         sample->flags |= SF_LOOP;
         sample->loopstart = 0;

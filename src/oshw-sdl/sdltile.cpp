@@ -1,7 +1,9 @@
 #include "sdltile.h"
 
 #include "err.h"
+#include "fileio.h"
 #include "sdlgen.h"
+#include "sdlimage.h"
 #include "sdloutdraw.h"
 #include "SFont.h"
 #include "state.h"
@@ -9,6 +11,7 @@
 #include <SDL_image.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -599,9 +602,9 @@ int loadtilesetfromimage(SDL_Surface* bmp, const char* filename, int complain)
 
 int loadtileset(const char* filename, int complain)
 {
-    SDL_Surface* bmp = IMG_Load(filename);
+    SDL_Surface* bmp = loadimagefile(filename);
     if (!bmp) {
-        if (complain)
+        if (complain && errno != ENOTREGULAR)
             ERRMSG(filename, "cannot read bitmap: %s", SDL_GetError());
         return 0;
     }
@@ -612,6 +615,13 @@ int loadtileset(const char* filename, int complain)
 
 SDL_Surface* _getcellimage(SDL_Rect* rect, int top, int bottom, int timer)
 {
+    // A map layer that ends early leaves cells holding nothing. The level
+    // is still played with what was decoded (the decoder only warns), as
+    // the headless tools and the solution check play it, so such a cell is
+    // drawn as floor rather than refusing the level in the game alone; the
+    // rules let nothing enter it, as at the edge of the map.
+    if (top == Nothing)
+        top = Empty;
     const tileimage* tp = cellentry(top);
     if (rect) {
         rect->w = static_cast<Uint16>(sdlg.tilewidth);

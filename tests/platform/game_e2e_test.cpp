@@ -30,6 +30,17 @@ using namespace xsession;
 
 using Game = gametest;
 
+// Keys past the splash screen until the main menu shows its marker on the
+// first item; false when it never does.
+bool tomenu(const session& x)
+{
+    x.key("key", "Return");
+    return session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (x.showing(316, 5, {0, 0, 0}))
+            x.key("key", "Return");
+    });
+}
+
 TEST_F(Game, FromSplashThroughAWonLevelToQuit)
 {
     startgame(game, dir, x.display);
@@ -190,6 +201,72 @@ TEST_F(Game, NoLevelSetKeepsTheMenuUpWithWhereToPutThem)
     EXPECT_EQ(err.substr(0, err.find('\n') + 1),
               "error: [morvane:N] ./data: read error in parsedatadir()\n")
         << err;
+}
+
+// "Play Level Pack" opens at the first level without a stored solution:
+// with level 1 solved, the select screen shows level 2, whose "Prev"
+// sprite (the sprite sheet's one colour) stands where level 1 has none.
+TEST_F(Game, PlayLevelPackOpensTheFirstUnsolvedLevel)
+{
+    fs::create_directories(dir.path / "sets");
+    fs::create_directories(dir.path / "save");
+    dir.write("sets/e2e-lynx.dac", std::string("file=e2e.dat\nruleset=lynx\n"));
+    dir.write("moves.txt", std::string("0:E\n"));
+    programresult rec = runprogram(std::string(MORVANE_TOOLDIR) + "/morvane-replay",
+                                   {"--data", "data", "--level", "1", "--moves",
+                                    dir.file("moves.txt"), "--record",
+                                    "save/e2e-lynx.dac.mvs", "sets/e2e-lynx.dac"},
+                                   {}, dir.path.string());
+    ASSERT_EQ(rec.status, 0) << rec.out << rec.err;
+    startgame(game, dir, x.display);
+    auto log = [&] {
+        return "\nscreen: " + x.describe() + "\nstderr:\n" + slurp(dir.path / "err.txt");
+    };
+    ASSERT_TRUE(tomenu(x)) << "no main menu" << log();
+    x.key("key", "Return");
+    ASSERT_TRUE(session::until([&] { return x.levelselect(); }, 20000, [&] {
+        if (x.markeron(0))
+            x.key("key", "Return");
+    })) << log();
+    const testart::rgb sprite{0xE0, 0xE0, 0x20};
+    EXPECT_TRUE(x.showing(20, 165, sprite)) << log();
+    x.key("key", "Escape");
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (x.levelselect())
+            x.key("key", "Escape");
+    })) << log();
+}
+
+// The data file removed while the game runs: "Select New Level Pack" finds
+// no level set, says so on the screen, and the next key returns to the main
+// menu, where "Quit" still ends the game normally.
+TEST_F(Game, AVanishedDataFileLeavesTheMenuUsable)
+{
+    startgame(game, dir, x.display);
+    auto log = [&] {
+        return "\nscreen: " + x.describe() + "\nstderr:\n" + slurp(dir.path / "err.txt");
+    };
+    ASSERT_TRUE(tomenu(x)) << "no main menu" << log();
+    fs::remove(dir.path / "data/e2e.dat");
+    x.key("key", "Down");
+    ASSERT_TRUE(session::until([&] { return x.markeron(1); }, 20000, [&] {
+        if (x.markeron(0))
+            x.key("key", "Down");
+    })) << log();
+    // The message box covers the menu's items; any key takes it away.
+    x.key("key", "Return");
+    ASSERT_TRUE(session::until([&] { return !x.markeron(1); })) << log();
+    ASSERT_EQ(game.wait(std::chrono::milliseconds(200)), -1) << log();
+    ASSERT_TRUE(session::until([&] { return x.markeron(0); }, 20000, [&] {
+        if (!x.markeron(0))
+            x.key("key", "Return");
+    })) << log();
+    std::string err = withoutlines(slurp(dir.path / "err.txt"));
+    EXPECT_NE(err.find("error: [series:N] ./sets: directory contains no data files\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("error: [morvane:N] no level sets found\n"), std::string::npos) << err;
+    EXPECT_EQ(quitfrommenu(x, game, log), 0) << log();
 }
 
 } // namespace

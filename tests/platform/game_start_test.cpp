@@ -17,14 +17,12 @@ const std::string cannotstart =
 TEST(GameStart, NoDisplayIsRefused)
 {
     testdir dir;
+    laygamefolder(dir, {});
     for (const std::vector<std::string>& env :
          {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:999"}}) {
         programresult r = runprogram(MORVANE_BIN, {"-q"}, env, dir.path.string());
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(withoutlines(r.err),
-                  "error: [morvane:N] ./data: read error in parsedatadir()\n\n"
-                  "error: [fileio:N] ./sets: No such file or directory\n"
-                  "error: [morvane:N] ./sets: directory contains no data files\n"
                   "error: [sdloshw:N] Cannot initialize SDL system: no display found (run under "
                   "X, or set SDL_VIDEODRIVER)\n\n" +
                       cannotstart);
@@ -39,17 +37,31 @@ TEST(GameStart, MissingResourcesAreReported)
         gamefolderparts parts;
         std::string out, err;
     } cases[] = {
-        // The fonts were loaded before the resource file was looked for.
-        {"no rc", {.without = "rc"}, "showcursor disable\nfreeing fonts..\n",
+        // The resource file is read first, before any window.
+        {"no rc", {.without = "rc"}, "",
          "error: [fileio:N] ./res/rc: No such file or directory\n" + cannotstart},
+        {"rc a directory", {.without = "rc", .rc = "directory"}, "",
+         "error: [fileio:N] ./res/rc: a directory, not a regular file\n" + cannotstart},
         {"no small font", {.without = "font_geekabyte_small.png"},
-         "showcursor disable\nfont_img_sur IMG_Load error\n", cannotstart},
+         "showcursor disable\nfont_img_sur IMG_Load error\n",
+         "error: [sdlout:N] ./res/font_geekabyte_small.png: cannot read image: No such file or "
+         "directory\n" + cannotstart},
         {"no menu background", {.without = "menubg.png"},
-         "showcursor disable\n./res/menubg.png IMG_Load error\n", cannotstart},
+         "showcursor disable\n./res/menubg.png IMG_Load error\n",
+         "error: [sdlout:N] ./res/menubg.png: cannot read image: No such file or directory\n" +
+             cannotstart},
+        // An empty resource file names the default tile set, which is not there.
+        {"empty rc",
+         {.without = "", .rc = ""},
+         "showcursor disable\nloading tile images..freeing fonts..\n",
+         "error: [sdltile:N] ./res/atiles.png: cannot read bitmap: No such file or directory\n"
+         "error: [res:N] ./res: no valid tilesets found\n" + cannotstart},
     };
     for (const auto& c : cases) {
         testdir dir;
         laygamefolder(dir, c.parts);
+        if (c.parts.rc == "directory")
+            std::filesystem::create_directory(dir.path / "res/rc");
         programresult r =
             runprogram(MORVANE_BIN, {"-q"}, {"SDL_VIDEODRIVER=dummy"}, dir.path.string());
         EXPECT_EQ(r.out, c.out) << c.label;

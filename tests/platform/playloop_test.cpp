@@ -8,6 +8,10 @@
 #include "sdlin.h"
 #include "sdltimer.h"
 #include "settings.h"
+#include "oshw.h"
+#include "sdlgen.h"
+#include "sdlsfx.h"
+#include "soundfixture.h"
 #include "testart.h"
 
 #include <sys/resource.h>
@@ -237,8 +241,10 @@ TEST_F(PlayLoop, AfterTheLastLevelTheEndingThenNextStartsAtTheFirstLevel)
     EXPECT_EQ(context.current, 0);
 }
 
-// Every button of the handheld leaves the ending for the main menu, and so
-// does a key that gives no level command.
+// Every button of the handheld in the play table leaves the ending for the
+// main menu, and so does a key that gives another play command. Escape is
+// no play command and buttons 10 and 11 are in no entry of the play table:
+// the ending waits on through them for the next command.
 TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
 {
     loadset(threelevels);
@@ -246,11 +252,15 @@ TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
         const char* name;
         int joystick;
         std::vector<keystep> keys;
+        int result, current;
     } rows[] = {
-        {"Return", mv::JOYSTICK_NONE, tap(-1, SDLK_RETURN, 300)},
-        {"button 8", mv::JOYSTICK_HANDHELD, tapbutton(-1, 8, 300)},
-        {"button 6", mv::JOYSTICK_HANDHELD, tapbutton(-1, 6, 300)},
-        {"button 9", mv::JOYSTICK_HANDHELD, tapbutton(-1, 9, 300)},
+        {"Return", mv::JOYSTICK_NONE, tap(-1, SDLK_RETURN, 300), 0, 2},
+        {"button 8", mv::JOYSTICK_HANDHELD, tapbutton(-1, 8, 300), 0, 2},
+        {"button 6", mv::JOYSTICK_HANDHELD, tapbutton(-1, 6, 300), 0, 2},
+        {"button 9", mv::JOYSTICK_HANDHELD, tapbutton(-1, 9, 300), 0, 2},
+        {"Escape, then n", mv::JOYSTICK_NONE, tap(-1, SDLK_ESCAPE, 300) + tap(-1, 'n', 300), 1, 0},
+        {"buttons 10 and 11, then 8", mv::JOYSTICK_HANDHELD,
+         tapbutton(-1, 10, 300) + tapbutton(-1, 11, 300) + tapbutton(-1, 8, 300), 0, 2},
     };
     for (const row& r : rows) {
         setjoystick(r.joystick);
@@ -258,9 +268,9 @@ TEST_F(PlayLoop, AnyOtherCommandAtTheEndingGoesBackToTheMainMenu)
         context.showending = 1;
         mv::initgamestate(&context.levelset.levels[2], mv::Ruleset_MS);
         script(r.keys);
-        EXPECT_EQ(mv::runcurrentlevel(&context), 0) << r.name;
+        EXPECT_EQ(mv::runcurrentlevel(&context), r.result) << r.name;
         EXPECT_EQ(pending(), 0u) << r.name;
-        EXPECT_EQ(context.current, 2) << r.name;
+        EXPECT_EQ(context.current, r.current) << r.name;
         EXPECT_EQ(context.showending, 0) << r.name;
     }
 }
@@ -392,6 +402,121 @@ TEST_F(PlayLoop, ALevelThatCannotStartReturnsToTheSelectScreenAndOpensTheNext)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(screenlist(), "blank select");
     EXPECT_EQ(context.current, 0);
+}
+
+// A map layer that ends early leaves cells holding nothing; the level is
+// still played with what was decoded, and those cells show as floor.
+TEST_F(PlayLoop, ALevelWithMissingMapBytesIsPlayedToItsEnd)
+{
+    loadset(threelevels);
+    // Row 0: a wall, Lumo, the exit, then 97 walls; cells 100-1023 are
+    // missing from the upper layer. The lower layer is all floor.
+    const std::vector<uint8_t> record = {
+        1, 0, 0, 0, 0, 0, 1, 0, 6, 0,                      // number, time, chips, detail, L1
+        0x01, 0x6C, 0x15, 0xFF, 97, 0x01,                  // upper layer
+        15, 0,                                             // L2
+        0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 4, 0, // lower layer
+        0, 0};                                             // no optional fields
+    mv::levelsetup& level = context.levelset.levels[0];
+    std::free(level.leveldata);
+    level.leveldata = static_cast<uint8_t*>(std::malloc(record.size()));
+    std::memcpy(level.leveldata, record.data(), record.size());
+    level.levelsize = int(record.size());
+
+    script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+           release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::runcurrentlevel(&context), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("level 1: 924 missing bytes in upper map layer"), std::string::npos) << err;
+    EXPECT_EQ(screenlist(), "blank select play score");
+    EXPECT_GT(context.outcome, 0);
+}
+
+// Sound on (MikMod's no-sound output): WAV files cut short or claiming far
+// more data than they hold are refused at the splash and again when the
+// level start loads the ruleset's sounds, the level plays to its end, and
+// the sounds are freed at the end without a crash.
+TEST_F(PlayLoop, DamagedSoundsAreSilentFromTheSplashToTheEnd)
+{
+    loadset(threelevels);
+    std::string wav = soundfixture::wav8(8000);
+    std::string huge = soundfixture::wav8(100);
+    for (int i = 0; i < 4; ++i)
+        huge[40 + size_t(i)] = char((0x7FFFFFF0u >> (8 * i)) & 0xFF);
+    dir.write("res/half.wav", wav.substr(0, wav.size() / 2));
+    dir.write("res/most.wav", wav.substr(0, wav.size() - 3));
+    dir.write("res/head.wav", wav.substr(0, 44));
+    dir.write("res/huge.wav", huge);
+    dir.write("res/good.wav", wav);
+    dir.write("res/rc", std::string("tileimages=tiles.bmp\nlevelcompletesound=half.wav\n"
+                                    "ticksound=most.wav\nslidingsound=head.wav\n"
+                                    "[ms]\nlevelcompletesound=huge.wav\nbombsound=good.wav\n"));
+    setenv("MORVANE_AUDIO", "none", 1);
+    // The test's own hook watches the screen; MikMod mixes after it.
+    static void (*watch)() = nullptr;
+    watch = mv::sdlg.soundupdatefunc;
+    mv::_sdlsfxshutdown();
+    ASSERT_EQ(mv::_sdlsfxinitialize(0), 1);
+    mv::sdlg.soundupdatefunc = [] {
+        watch();
+        mv::_updatesound();
+    };
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(mv::initresources(), 1);
+    ASSERT_EQ(mv::loadgameresources(0), 1);
+    script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+           release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100));
+    EXPECT_EQ(mv::runcurrentlevel(&context), 1);
+    mv::freeallresources();
+    mv::_sdlsfxshutdown();
+    mv::sdlg.soundupdatefunc = watch;
+    unsetenv("MORVANE_AUDIO");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(screenlist(), "blank select play score");
+    EXPECT_GT(context.outcome, 0);
+    for (const char* line : {"/res/half.wav: its sound data is cut short\n",
+                             "/res/most.wav: its sound data is cut short\n",
+                             "/res/head.wav: its sound data is cut short\n",
+                             "/res/huge.wav: its sound data is cut short\n"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    EXPECT_EQ(err.find("good.wav"), std::string::npos) << err;
+}
+
+// On the level select screen the confirming button and the four face
+// buttons start play; the other buttons that neither change the level nor
+// leave for the menu do nothing there.
+TEST_F(PlayLoop, TheLevelSelectButtonsThatStartPlay)
+{
+    loadset(threelevels);
+    setjoystick(mv::JOYSTICK_HANDHELD);
+    const std::vector<keystep> win = hold(SCREEN_PLAY, 6) + release(SCREEN_SCORE, 6) +
+                                     tapbutton(SCREEN_SCORE, 8, 100);
+    for (int button = 0; button < 19; ++button) {
+        if (button == 2 || button == 6 || button == 9 || button == 10 || button == 11)
+            continue; // the level changes or the main menu
+        bool plays = button == 8 || (button >= 12 && button <= 15);
+        context.current = 0;
+        mv::displaylevelselect = 1;
+        std::size_t seen = screens().size();
+        std::vector<keystep> keys = tapbutton(SCREEN_SELECT, button);
+        for (keystep& k : keys)
+            k.button = true;
+        if (plays) {
+            for (keystep k : win) {
+                k.button = true;
+                keys.push_back(k);
+            }
+        } else {
+            keys = keys + tapbutton(SCREEN_SELECT, 9, 200);
+        }
+        script(keys);
+        EXPECT_EQ(mv::runcurrentlevel(&context), plays ? 1 : 0) << button;
+        EXPECT_EQ(pending(), 0u) << button;
+        std::string shown = kindsfrom(screens(), seen);
+        EXPECT_EQ(shown.find("play score") != std::string::npos, plays) << button << ": " << shown;
+        EXPECT_EQ(shown.find("play") != std::string::npos, plays) << button << ": " << shown;
+    }
 }
 
 TEST_F(PlayLoop, TheSpeedFactorLengthensEveryTick)

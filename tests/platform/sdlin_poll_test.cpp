@@ -4,6 +4,7 @@
 #include "state.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -145,6 +146,69 @@ TEST_F(InputTest, HeldVolumeButtonChangesVolumeOnEveryPoll)
     expectpolls({{[] { pushbutton(17, 1); }, CMD_VOLUME_DOWN}, {none, CMD_NONE}},
                 "volume down held, joystick style");
     EXPECT_EQ(volume, (std::vector<std::pair<int, int>>(2, {-1, 1})));
+}
+
+// Each of the handheld's 19 buttons in the play and the menu tables, in
+// both input styles: pressed, held over three polls, released. A button
+// whose entry has hold set acts again while held; keyboard style keeps the
+// input for the two polls after the press; a button in no entry gives
+// nothing. The volume buttons step the volume on every poll while down.
+TEST_F(InputTest, EveryHandheldButtonInBothTablesAndStyles)
+{
+    struct entry {
+        int command;
+        bool hold;
+    };
+    const std::map<int, entry> play = {
+        {0, {NORTH, true}},         {2, {WEST, true}},           {4, {SOUTH, true}},
+        {6, {EAST, true}},          {1, {NORTH | WEST, true}},   {3, {WEST | SOUTH, true}},
+        {5, {SOUTH | EAST, true}},  {7, {NORTH | EAST, true}},   {14, {NORTH, true}},
+        {12, {WEST, true}},         {15, {SOUTH, true}},         {13, {EAST, true}},
+        {8, {CMD_PROCEED, false}},  {9, {CMD_QUIT_LEVEL, false}}, {16, {CMD_VOLUME_UP, false}},
+        {17, {CMD_VOLUME_DOWN, false}},
+    };
+    const std::map<int, entry> menu = {
+        {0, {NORTH, true}},           {2, {WEST, true}},
+        {4, {SOUTH, true}},           {6, {EAST, true}},
+        {12, {CMD_PROCEED, false}},   {13, {CMD_PROCEED, false}},
+        {8, {CMD_PROCEED, false}},    {9, {CMD_QUIT_LEVEL, false}},
+        {16, {CMD_VOLUME_UP, false}}, {17, {CMD_VOLUME_DOWN, false}},
+        {10, {CMD_NEXT_10, true}},    {11, {CMD_PREV_10, true}},
+    };
+    fakedevices::kind = JOYSTICK_HANDHELD;
+    for (int inmenu = 0; inmenu < 2; ++inmenu) {
+        setkeyboardinputmode(inmenu);
+        const auto& table = inmenu ? menu : play;
+        for (int joystick = 0; joystick < 2; ++joystick) {
+            style(joystick);
+            for (int button = 0; button < 19; ++button) {
+                auto found = table.find(button);
+                int c = found == table.end() ? CMD_NONE : found->second.command;
+                bool hold = found != table.end() && found->second.hold;
+                int again = hold ? c : CMD_NONE;
+                std::vector<int> expect =
+                    found == table.end() ? std::vector<int>{CMD_NONE, CMD_NONE, CMD_NONE, CMD_NONE}
+                    : joystick           ? std::vector<int>{c, again, again, again}
+                                         : std::vector<int>{c, CMD_KEEP, CMD_KEEP, again};
+                std::string what = std::string(inmenu ? "menu" : "play") +
+                                   (joystick ? ", joystick style" : ", keyboard style") +
+                                   ", button " + std::to_string(button);
+                volume.clear();
+                std::vector<poll> polls = {{[button] { pushbutton(button, 1); }, expect[0]},
+                                           {none, expect[1]},
+                                           {none, expect[2]},
+                                           {none, expect[3]},
+                                           {[button] { pushbutton(button, 0); }, CMD_NONE}};
+                expectpolls(polls, what);
+                using steps = std::vector<std::pair<int, int>>;
+                int step = button == 16 ? 1 : button == 17 ? -1 : 0;
+                steps wanted = step ? steps(4, {step, 1}) : steps{};
+                EXPECT_EQ(volume, wanted) << what;
+            }
+        }
+    }
+    setkeyboardinputmode(0);
+    fakedevices::kind = JOYSTICK_NONE;
 }
 
 TEST_F(InputTest, NothingPressedIsNone)

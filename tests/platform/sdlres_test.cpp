@@ -72,7 +72,7 @@ TEST_F(PlatformResources, LoadsTheTileSetAndFallsBackToTheCommonSound)
     res.write("tick.wav", soundfixture::wav8(1000));
     std::string err = load("tileimages=tiles.bmp\nticksound=tick.wav\n[ms]\nticksound=gone.wav\n",
                            mv::Ruleset_MS, 1);
-    EXPECT_NE(err.find("can't load " + res.file("gone.wav") + ": MikMod error number"),
+    EXPECT_NE(err.find("can't load " + res.file("gone.wav") + ": No such file or directory\n"),
               std::string::npos)
         << err;
     EXPECT_EQ(mv::sdlg.tilewidth, 8);

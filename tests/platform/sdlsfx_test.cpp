@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -349,28 +350,46 @@ TEST_F(Sound, OutputThatCannotStartLeavesTheProgramSilent)
     EXPECT_FALSE(Player_Active());
 }
 
+// A WAV file with its 32-bit value at `offset` replaced.
+std::string patched(std::string wav, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        wav[offset + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    return wav;
+}
+
 TEST_F(Sound, DamagedSamplesAndModulesWarnAndStaySilent)
 {
-    std::string wav = sf::wav8(2000);
+    std::string wav = sf::wav8(2000), big = sf::wav8(8000);
     std::string mod = sf::mod(14);
     std::string s3m = sf::s3m(12);
-    // Files that are no sample at all must fail to load; a cut-off one may
-    // load what it holds. Either way nothing crashes and a failure warns.
+    // Each file that is no sample MikMod can play is refused with one line
+    // saying why; a sound effect slot loaded twice (at start and at a level
+    // start) and freed at the end must survive every one of them.
     struct {
         const char* name;
         std::string bytes;
-        bool nosample;
+        const char* why;
     } files[] = {
-        {"empty", "", true},
-        {"nodata", sf::wav8(0), false},
-        {"garbage", std::string(300, '\x5A'), true},
-        {"wavheader", wav.substr(0, 30), true},
-        {"wavhalf", wav.substr(0, 1000), false},
-        {"modheader", mod.substr(0, 1084), true},
-        {"modhalf", mod.substr(0, mod.size() / 2), true},
-        {"s3mhalf", s3m.substr(0, s3m.size() / 2), true},
-        {"s3mhead", s3m.substr(0, 100), true},
-        {"riffgarbage", "RIFF" + std::string(200, '\xFF'), true},
+        {"empty", "", "not a WAV file"},
+        {"nodata", sf::wav8(0), "no sound data in it"},
+        {"garbage", std::string(300, '\x5A'), "not a WAV file"},
+        {"wavheader", wav.substr(0, 30), "its format chunk is cut short"},
+        {"wavfmtonly", wav.substr(0, 36), "no sound data in it"},
+        {"wavhalf", wav.substr(0, 1000), "its sound data is cut short"},
+        {"bighalf", big.substr(0, big.size() / 2), "its sound data is cut short"},
+        {"bigmostly", big.substr(0, big.size() - 1), "its sound data is cut short"},
+        {"bigquarter", big.substr(0, big.size() / 4), "its sound data is cut short"},
+        {"hugedata", patched(wav, 40, 0x7FFFFFF0), "its sound data is cut short"},
+        {"stereo", patched(wav, 22, 2), "not mono sound"},
+        {"nochannels", patched(wav, 22, 0), "not mono sound"},
+        {"rate0", patched(wav, 24, 0), "a sample rate out of range"},
+        {"compressed", patched(wav, 20, 0x00010002), "not plain PCM sound"},
+        {"modheader", mod.substr(0, 1084), "not a WAV file"},
+        {"modhalf", mod.substr(0, mod.size() / 2), "not a WAV file"},
+        {"s3mhalf", s3m.substr(0, s3m.size() / 2), "not a WAV file"},
+        {"s3mhead", s3m.substr(0, 100), "not a WAV file"},
+        {"riffgarbage", "RIFF" + std::string(200, '\xFF'), "not a WAV file"},
     };
     std::filesystem::create_directory(dir.path / "music");
     writetowav();
@@ -378,21 +397,26 @@ TEST_F(Sound, DamagedSamplesAndModulesWarnAndStaySilent)
     for (auto& f : files) {
         dir.write(f.name, f.bytes);
         testing::internal::CaptureStderr();
-        int ok = mv::loadsfxfromfile(mv::SND_SPLASH, f.name) &
+        int ok = mv::loadsfxfromfile(mv::SND_SPLASH, f.name) |
+                 mv::loadsfxfromfile(mv::SND_SPLASH, f.name) |
                  mv::loadsfxfromfile(mv::SND_SLIDING, f.name);
         std::string err = testing::internal::GetCapturedStderr();
-        if (f.nosample) {
-            EXPECT_EQ(ok, 0) << f.name;
-        }
-        if (!ok) {
-            EXPECT_NE(err.find(std::string("can't load ") + f.name + ": MikMod error number"),
-                      std::string::npos)
-                << err;
-        }
+        EXPECT_EQ(ok, 0) << f.name;
+        std::string line = "warning: [sdlwav] can't load " + std::string(f.name) + ": " + f.why + "\n";
+        EXPECT_EQ(std::regex_replace(err, std::regex(R"(\[sdlwav:[0-9]+\])"), "[sdlwav]"),
+                  line + line + line);
         mv::playsoundeffects(1u << mv::SND_SPLASH | 1u << mv::SND_SLIDING);
         mv::_updatesound();
         mv::playsoundeffects(0);
     }
+    // The whole file loads, and a missing one says so in words.
+    dir.write("whole", big);
+    EXPECT_EQ(mv::loadsfxfromfile(mv::SND_SPLASH, "whole"), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::loadsfxfromfile(mv::SND_SPLASH, "missing"), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("] can't load missing: No such file or directory\n"), std::string::npos)
+        << err;
     mv::_sdlsfxshutdown();
 
     // Each damaged file as the menu song: music is unavailable, effects go on.
@@ -401,7 +425,8 @@ TEST_F(Sound, DamagedSamplesAndModulesWarnAndStaySilent)
         for (int i = 1; i < 5; ++i)
             dir.write("music/game" + std::to_string(i) + ".mod", mod);
         std::string err = start();
-        EXPECT_NE(err.find("Could not initialize music, reason: "), std::string::npos)
+        EXPECT_NE(err.find("Could not initialize music, reason: music/menu.s3m: "),
+                  std::string::npos)
             << f.name << ": " << err;
         mv::playmenusong();
         mv::_updatesound();

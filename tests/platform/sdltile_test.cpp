@@ -446,14 +446,24 @@ TEST_F(TileTest, StartUpInstallsThePictureHooks)
     EXPECT_EQ(mv::sdlg.getcreatureimagefunc, &mv::_getcreatureimage);
 }
 
+// A map layer cut short leaves cells holding nothing: they show as floor.
+TEST_F(TileTest, ACellHoldingNothingShowsTheFloor)
+{
+    ASSERT_EQ(load(testart::tilesetoptions{}), 1);
+    SDL_Rect rect{0, 0, 0, 0};
+    SDL_Surface* floor = mv::_getcellimage(&rect, mv::Empty, mv::Empty, -1);
+    EXPECT_EQ(mv::_getcellimage(&rect, mv::Nothing, mv::Empty, -1), floor);
+    EXPECT_EQ(mv::_getcellimage(&rect, mv::Nothing, mv::Nothing, -1), floor);
+}
+
 TEST_F(TileTest, ImpossibleLookupsAreFatal)
 {
     testart::tilesetoptions o;
     o.packing[mv::Tank] = {8, 2};
     ASSERT_EQ(load(o), 1);
     SDL_Rect rect{0, 0, 0, 0};
-    EXPECT_DEATH(mv::_getcellimage(&rect, mv::Nothing, mv::Empty, -1),
-                 "FATAL: \\[sdltile:[0-9]+\\] map element 00 has no suitable image");
+    EXPECT_DEATH(mv::_getcellimage(&rect, 0x3E, mv::Empty, -1),
+                 "FATAL: \\[sdltile:[0-9]+\\] map element 3E has no suitable image");
     EXPECT_DEATH(mv::_getcellimage(&rect, mv::Key_Red, 0x3E, -1), "map element 3E has no suitable image");
     EXPECT_DEATH(mv::_getcreatureimage(nullptr, mv::Tank, mv::NORTH, 0, 0),
                  "getcreatureimage\\(\\) called without a rect");

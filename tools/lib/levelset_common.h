@@ -46,6 +46,9 @@ bool decodelayer(const uint8_t* bytes, size_t size, uint8_t* cells);
 // The level's default password: the level number as four letters in base 26.
 std::string defaultpassword(unsigned number);
 
+// Reads a whole file; on failure error is "PATH: reason".
+bool readfile(const std::string& path, std::string& out, std::string& error);
+
 inline void putword(std::vector<uint8_t>& out, unsigned value)
 {
     out.push_back(static_cast<uint8_t>(value & 0xFF));

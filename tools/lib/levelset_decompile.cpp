@@ -280,7 +280,9 @@ std::string oserror(const std::string& path, const char* fallback)
     return path + ": " + (errno ? std::strerror(errno) : fallback);
 }
 
-bool readfile(const std::string& path, std::string& out, std::string& error)
+} // namespace
+
+bool lstext::readfile(const std::string& path, std::string& out, std::string& error)
 {
     errno = 0;
     std::FILE* in = std::fopen(path.c_str(), "rb");
@@ -309,6 +311,8 @@ bool readfile(const std::string& path, std::string& out, std::string& error)
     }
     return true;
 }
+
+namespace {
 
 // Every write and the close are checked: a full disk must not pass for a
 // written file.
@@ -384,7 +388,7 @@ int compilelevelsetfile(const std::string& inpath, const std::string& outpath, s
 {
     std::string text;
     std::vector<uint8_t> data;
-    return readfile(inpath, text, error) && compilelevelset(text, inpath, data, error) &&
+    return lstext::readfile(inpath, text, error) && compilelevelset(text, inpath, data, error) &&
            writefile(outpath, data.data(), data.size(), error);
 }
 
@@ -392,7 +396,7 @@ int decompilelevelsetfile(const std::string& inpath, const std::string& outpath,
                           std::string& error)
 {
     std::string bytes, text;
-    if (!readfile(inpath, bytes, error))
+    if (!lstext::readfile(inpath, bytes, error))
         return 0;
     std::vector<uint8_t> data(bytes.begin(), bytes.end());
     if (!decompilelevelset(data, text, error)) {
