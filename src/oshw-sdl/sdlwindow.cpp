@@ -27,6 +27,7 @@ struct desktopinfo {
 desktopinfo desktop;
 bool framebuffer = false; // the console's frame buffer (the handheld)
 int askeddepth = 0;
+int refusew = 0, refuseh = 0; // modes larger are refused (tests)
 
 // The open mode: the picture's scale on the screen.
 int scale = 1;
@@ -105,6 +106,10 @@ struct mode {
 
 SDL_Surface* trymode(const mode& m)
 {
+    if ((refusew && m.w > refusew) || (refuseh && m.h > refuseh)) {
+        SDL_SetError("refused for the test");
+        return nullptr;
+    }
     SDL_Surface* s = SDL_SetVideoMode(m.w, m.h, m.depth, m.flags);
     // A palette screen would need a conversion of its own.
     if (s && s->format->BytesPerPixel < 2)
@@ -224,5 +229,11 @@ int togglefullscreen()
 int windowscale() { return scale; }
 
 void setwindowdepth(int bitsperpixel) { askeddepth = bitsperpixel; }
+
+void refusemodesover(int w, int h)
+{
+    refusew = w;
+    refuseh = h;
+}
 
 } // namespace mv

@@ -34,4 +34,8 @@ int windowscale();
 // the screen's own: for tests.
 void setwindowdepth(int bitsperpixel);
 
+// Makes every mode wider than w or taller than h fail as a display that
+// refuses it would (0 for no limit): for tests.
+void refusemodesover(int w, int h);
+
 } // namespace mv

@@ -201,6 +201,23 @@ TEST_F(ScaledDisplay, ADepthThatCannotBeUsedIsSixteenBitsWithOneWarning)
     EXPECT_EQ(r.wrong, 0) << "never a black window";
 }
 
+TEST_F(ScaledDisplay, AModeTheDisplayRefusesIsTheLargestScaleItTakesWithOneWarning)
+{
+    scaleenv env("4");
+    mv::refusemodesover(700, 500);
+    testing::internal::CaptureStderr();
+    start();
+    std::string err = testing::internal::GetCapturedStderr();
+    mv::refusemodesover(0, 0);
+    EXPECT_EQ(mv::displayscale(), 2);
+    EXPECT_EQ(mv::sdlg.screen->w, 640);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("warning: [sdlout:", 0), 0u) << err;
+    EXPECT_NE(err.find("refused 1280x960"), std::string::npos) << err;
+    readback r = showeverypixel();
+    EXPECT_EQ(r.wrong, 0);
+}
+
 TEST_F(ScaledDisplay, ABadScaleWarnsAndIsOne)
 {
     for (const char* value : {"0", "5", "x", "2x", "-1", "22"}) {
