@@ -16,7 +16,7 @@ void resetsettings()
 {
     mv::volumelevel = -1;
     mv::soundbufsize = 0;
-    mv::fullscreen = 1;
+    mv::fullscreen = 0;
     mv::silence = 0;
     mv::showhistogram = 0;
     mv::noframeskip = 0;
@@ -68,7 +68,7 @@ Outcome readargs(std::vector<std::string> args)
     return out;
 }
 
-const std::string DEFAULTS = "F1 f0 H0 p1 q0 r0 a0 n-1 m1 P0 d0 R=(null) L=(null) D=(null) S=(null)";
+const std::string DEFAULTS = "F0 f0 H0 p1 q0 r0 a0 n-1 m1 P0 d0 R=(null) L=(null) D=(null) S=(null)";
 const std::string NONAMES = "name= sname=(null) level=0 lstb=0000";
 
 struct SettingsCase {
@@ -79,18 +79,18 @@ struct SettingsCase {
 const SettingsCase settingcases[] = {
     {{}, DEFAULTS},
     {{"-F", "-f", "-H", "-p", "-q", "-r", "-P", "-d"},
-     "F0 f1 H1 p0 q1 r1 a0 n-1 m1 P1 d1 R=(null) L=(null) D=(null) S=(null)"},
+     "F1 f1 H1 p0 q1 r1 a0 n-1 m1 P1 d1 R=(null) L=(null) D=(null) S=(null)"},
     // Toggles flip each time; -a counts.
     {{"-FF", "-rrr", "-PP", "-aaa", "-a"},
-     "F1 f0 H0 p1 q0 r1 a4 n-1 m1 P0 d0 R=(null) L=(null) D=(null) S=(null)"},
+     "F0 f0 H0 p1 q0 r1 a4 n-1 m1 P0 d0 R=(null) L=(null) D=(null) S=(null)"},
     // Numbers are taken unchecked; text that is no number reads as 0.
-    {{"-m", "3", "-n0"}, "F1 f0 H0 p1 q0 r0 a0 n0 m3 P0 d0 R=(null) L=(null) D=(null) S=(null)"},
-    {{"-m-2", "-n", "x"}, "F1 f0 H0 p1 q0 r0 a0 n0 m-2 P0 d0 R=(null) L=(null) D=(null) S=(null)"},
+    {{"-m", "3", "-n0"}, "F0 f0 H0 p1 q0 r0 a0 n0 m3 P0 d0 R=(null) L=(null) D=(null) S=(null)"},
+    {{"-m-2", "-n", "x"}, "F0 f0 H0 p1 q0 r0 a0 n0 m-2 P0 d0 R=(null) L=(null) D=(null) S=(null)"},
     {{"-n", "99999999999"},
-     "F1 f0 H0 p1 q0 r0 a0 n2147483647 m1 P0 d0 R=(null) L=(null) D=(null) S=(null)"},
+     "F0 f0 H0 p1 q0 r0 a0 n2147483647 m1 P0 d0 R=(null) L=(null) D=(null) S=(null)"},
     // A later directory option replaces an earlier one; values are taken as given.
     {{"-Done", "-D", "two", "-L", "-x", "-R", "", "-S/s"},
-     "F1 f0 H0 p1 q0 r0 a0 n-1 m1 P0 d0 R= L=-x D=two S=/s"},
+     "F0 f0 H0 p1 q0 r0 a0 n-1 m1 P0 d0 R= L=-x D=two S=/s"},
 };
 
 TEST(StartUp, Settings)
@@ -156,7 +156,7 @@ TEST(StartUp, ErrorsStopBeforeLaterItems)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(bad.result, mv::CMDLINE_FAILED);
     EXPECT_EQ(bad.settings,
-              "F0 f0 H0 p1 q0 r0 a0 n-1 m1 P0 d0 R=(null) L=(null) D=(null) S=(null)");
+              "F1 f0 H0 p1 q0 r0 a0 n-1 m1 P0 d0 R=(null) L=(null) D=(null) S=(null)");
     EXPECT_EQ(toomany.result, mv::CMDLINE_FAILED);
     EXPECT_EQ(toomany.settings, DEFAULTS);
     EXPECT_EQ(err.rfind("unrecognized option: -x\nUsage:", 0), 0u) << err;

@@ -3,11 +3,14 @@
 //
 //   morvane-playbench idle SECONDS DATAFILE   in the in-game menu for SECONDS
 //                                             of the wall clock: CPU used
-//   morvane-playbench ticks N DATAFILE        N ticks of play of level 1 on a
-//                                             virtual clock (for callgrind)
+//   morvane-playbench ticks N DATAFILE [LEVEL] N ticks of play of level LEVEL
+//                                             (default 1) on a virtual clock
+//                                             (for callgrind)
 //
 // Run it in a game folder (res/, music/); MORVANE_AUDIO picks the sound
-// output as in the game (wav:FILE mixes into a file).
+// output as in the game (wav:FILE mixes into a file). SDL's dummy video
+// driver unless SDL_VIDEODRIVER names another (x11: a real window, sized
+// and converted as the game's).
 #include "fileio.h"
 #include "oshw.h"
 #include "play.h"
@@ -154,9 +157,11 @@ struct nodevices {
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || (std::strcmp(argv[1], "idle") && std::strcmp(argv[1], "ticks"))) {
+    bool ticksmode = argc >= 2 && !std::strcmp(argv[1], "ticks");
+    if ((argc != 4 && !(ticksmode && argc == 5)) ||
+        (std::strcmp(argv[1], "idle") && !ticksmode)) {
         std::fprintf(stderr, "usage: morvane-playbench idle SECONDS DATAFILE\n"
-                             "       morvane-playbench ticks N DATAFILE\n");
+                             "       morvane-playbench ticks N DATAFILE [LEVEL]\n");
         return 2;
     }
     bool idle = !std::strcmp(argv[1], "idle");
@@ -175,7 +180,8 @@ int main(int argc, char** argv)
     static constexpr mv::inputdevices devices = {nodevices::joystick, nodevices::button,
                                                  nodevices::keydown};
     mv::setinputdevices(&devices);
-    if (!mv::startheadlessdisplay() || !mv::_sdltimerinitialize(0) ||
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!mv::startheadlessdisplay(driver && *driver ? driver : "dummy") || !mv::_sdltimerinitialize(0) ||
         !mv::_sdlinputinitialize() || !mv::_sdlsfxinitialize(0) || !mv::_sdlresinitialize() ||
         !mv::initresources() || !mv::_sdlplayinitialize())
         return 1;
@@ -189,6 +195,12 @@ int main(int argc, char** argv)
     if (!mv::fileopen(&set.datafile, argv[3], "rb", "unknown error") ||
         !mv::readseriesheader(&set) || !mv::readseriesfile(&set))
         return 1;
+    int level = argc == 5 ? std::atoi(argv[4]) : 1;
+    if (level < 1 || level > set.count) {
+        std::fprintf(stderr, "morvane-playbench: no level %s in %s\n", argv[4], argv[3]);
+        return 2;
+    }
+    context.current = level - 1;
     mv::playmenusong();
     context.mode = 1;
     mv::displaylevelselect = 0;

@@ -271,6 +271,7 @@ static int initgame(logicinterface* lg)
                 sq->bottom.state |= TS_INERT;
         }
     }
+    findtogglewalls();
 
     creature* h = allocatecreature();
     h->id = Lumo;

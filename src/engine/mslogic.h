@@ -145,6 +145,8 @@ void startfloormovement(creature* cr, int floor);
 int teleportcreature(creature* cr, int pos);
 int icewallturn(int floor, int dir);
 void turntanks(const creature* mover);
+// Notes where the level's toggle walls are; at the start of each level.
+void findtogglewalls();
 void togglewalls();
 void springtrap(int buttonpos);
 void activatecloner(int buttonpos);

@@ -386,11 +386,32 @@ void turntanks(const creature* mover)
     }
 }
 
+namespace {
+// The cells that held a toggle wall when the level started, in map order.
+// No rule puts a toggle wall anywhere else: a tile only moves between the
+// two layers of its own cell. So a toggle looks at these cells alone.
+int16_t togglecells[MAPSIZE];
+int togglecount = 0;
+
+bool istogglewall(int id) { return id == ToggleWall_Open || id == ToggleWall_Closed; }
+} // namespace
+
+void findtogglewalls()
+{
+    togglecount = 0;
+    for (int pos = 0; pos < MAPSIZE; ++pos) {
+        const mapsquare& sq = state->map[pos];
+        if (istogglewall(sq.top.id) || istogglewall(sq.bottom.id))
+            togglecells[togglecount++] = int16_t(pos);
+    }
+}
+
 void togglewalls()
 {
-    for (auto& sq : state->map) {
+    for (int i = 0; i < togglecount; ++i) {
+        mapsquare& sq = state->map[togglecells[i]];
         for (layertile* l : {&sq.top, &sq.bottom})
-            if ((l->id == ToggleWall_Open || l->id == ToggleWall_Closed) && !(l->state & TS_INERT))
+            if (istogglewall(l->id) && !(l->state & TS_INERT))
                 l->id ^= 7;
     }
 }

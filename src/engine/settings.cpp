@@ -4,7 +4,7 @@ namespace mv {
 
 int volumelevel = -1;
 int soundbufsize = 0;
-int fullscreen = 1;
+int fullscreen = 0;
 int silence = 0;
 int showhistogram = 0;
 int noframeskip = 0;

@@ -6,7 +6,7 @@ namespace mv {
 
 extern int volumelevel;   // -n: initial volume, -1 for none
 extern int soundbufsize;  // -a: counted, handed to the sound start-up
-extern int fullscreen;    // -F toggles (on by default)
+extern int fullscreen;    // -F toggles (off by default: a window)
 extern int silence;       // -q toggles
 extern int showhistogram; // -H toggles: idle-time report at exit
 extern int noframeskip;   // -f toggles: draw every frame even when late

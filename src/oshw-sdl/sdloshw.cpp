@@ -11,6 +11,7 @@
 #include "sdltext.h"
 #include "sdltile.h"
 #include "sdltimer.h"
+#include "sdlwindow.h"
 
 #include <SDL.h>
 
@@ -64,6 +65,11 @@ void dispatch(const SDL_Event& event)
         if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
             std::exit(0);
         hidecursor();
+        // The fullscreen key works on every screen and is no key of the game's.
+        if (event.key.keysym.sym == SDLK_F11) {
+            togglefullscreen();
+            break;
+        }
         keyevent(event.key.keysym.sym, 1);
         // A typed character is reported as a press and a release of its code.
         if (int code = int(event.key.keysym.unicode); code && code != int(event.key.keysym.sym)) {
@@ -73,6 +79,8 @@ void dispatch(const SDL_Event& event)
         break;
     case SDL_KEYUP:
         hidecursor();
+        if (event.key.keysym.sym == SDLK_F11)
+            break;
         keyevent(event.key.keysym.sym, 0);
         break;
     case SDL_JOYBUTTONDOWN:

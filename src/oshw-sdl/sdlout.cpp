@@ -10,6 +10,7 @@
 #include "sdlimage.h"
 #include "sdloutdraw.h"
 #include "sdltext.h"
+#include "sdlwindow.h"
 #include "state.h"
 
 #include <SDL_image.h>
@@ -20,16 +21,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace mv {
 
 namespace {
 constexpr const char* errmodule = "sdlout";
 
-constexpr int SCREENW = 320, SCREENH = 240;
-
-int fullscreen = 0;
-int windowscale = 1;
 
 // The game view's areas, fixed by creategamedisplay.
 SDL_Rect displayloc;  // the map window, 9x9 cells
@@ -39,18 +37,6 @@ SDL_Rect noticeloc;
 // The map window's top-left corner in quarter cells, x + 128 y; -1 while no
 // game view is on screen.
 int mapvieworigin = -1;
-
-// The window scale from MORVANE_SCALE: 1 to 4, anything else warns and is 1.
-int readwindowscale()
-{
-    const char* text = std::getenv("MORVANE_SCALE");
-    if (!text || !*text)
-        return 1;
-    if (text[1] == '\0' && text[0] >= '1' && text[0] <= '4')
-        return text[0] - '0';
-    WARN("MORVANE_SCALE must be 1, 2, 3 or 4, not \"%.32s\"; using 1", text);
-    return 1;
-}
 
 // An image of the resource directory as the file holds it; null when it cannot be read,
 // after a report that names the file and says why.
@@ -62,11 +48,11 @@ SDL_Surface* readimage(const char* path)
     return raw;
 }
 
-// The image in the display format, replacing the one read (null when it
+// The image in the buffer's format, replacing the one read (null when it
 // cannot be converted).
 SDL_Surface* converted(SDL_Surface*& raw)
 {
-    SDL_Surface* image = SDL_DisplayFormat(raw);
+    SDL_Surface* image = SDL_ConvertSurface(raw, sdlg.buffer->format, SDL_SWSURFACE);
     SDL_FreeSurface(raw);
     raw = nullptr;
     return image;
@@ -118,6 +104,7 @@ void setblending(SDL_Surface* image, int blending)
 // A second start-up replaces what the first one loaded.
 void freeimagesandfonts()
 {
+    forgetbackdrops();
     for (const fontslot& slot : fontslots) {
         if (sdlg.*slot.font)
             SFont_FreeFont(sdlg.*slot.font);
@@ -127,69 +114,6 @@ void freeimagesandfonts()
         SDL_FreeSurface(sdlg.*slot.image);
         sdlg.*slot.image = nullptr;
     }
-}
-
-// Nearest-neighbour enlargement of the buffer onto the locked screen: each
-// buffer row is widened once into the first screen row of its band, which
-// is then repeated. Both surfaces have the same pixel format. The scale is
-// a template argument so that the compiler unrolls the inner loop.
-template <typename Pixel, int Scale>
-void widenrow(const Uint8* src, Uint8* dst, int width)
-{
-    const Pixel* s = reinterpret_cast<const Pixel*>(src);
-    Pixel* d = reinterpret_cast<Pixel*>(dst);
-    for (int x = 0; x < width; ++x, d += Scale)
-        for (int k = 0; k < Scale; ++k)
-            d[k] = s[x];
-}
-
-template <typename Pixel>
-void widenrow(const Uint8* src, Uint8* dst, int width, int scale)
-{
-    switch (scale) {
-    case 2: widenrow<Pixel, 2>(src, dst, width); break;
-    case 3: widenrow<Pixel, 3>(src, dst, width); break;
-    default: widenrow<Pixel, 4>(src, dst, width); break;
-    }
-}
-
-void widenrowbytes(const Uint8* src, Uint8* dst, int width, int scale, int bytes)
-{
-    for (int x = 0; x < width; ++x, src += bytes)
-        for (int k = 0; k < scale; ++k, dst += bytes)
-            std::memcpy(dst, src, size_t(bytes));
-}
-
-int scaledcopy(SDL_Surface* from, SDL_Surface* to, int scale)
-{
-    int width = from->w, height = from->h;
-    if (width * scale > to->w)
-        width = to->w / scale;
-    if (height * scale > to->h)
-        height = to->h / scale;
-    if (SDL_LockSurface(from) < 0)
-        return 0;
-    if (SDL_LockSurface(to) < 0) {
-        SDL_UnlockSurface(from);
-        return 0;
-    }
-    int bytes = from->format->BytesPerPixel;
-    size_t rowbytes = size_t(width) * size_t(scale) * size_t(bytes);
-    for (int y = 0; y < height; ++y) {
-        const Uint8* src = static_cast<const Uint8*>(from->pixels) + y * from->pitch;
-        Uint8* first = static_cast<Uint8*>(to->pixels) + y * scale * to->pitch;
-        if (bytes == 2)
-            widenrow<Uint16>(src, first, width, scale);
-        else if (bytes == 4)
-            widenrow<Uint32>(src, first, width, scale);
-        else
-            widenrowbytes(src, first, width, scale, bytes);
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(first + k * to->pitch, first, rowbytes);
-    }
-    SDL_UnlockSurface(to);
-    SDL_UnlockSurface(from);
-    return 1;
 }
 
 // The fonts and the images as read from their files, before any window.
@@ -226,45 +150,30 @@ struct readimages {
 
 } // namespace
 
-int _sdloutputinitialize(int fullscreenflag)
+int _sdloutputinitialize(int fullscreen)
 {
-    fullscreen = fullscreenflag;
     sdlg.windowmapposfunc = _windowmappos;
     if (sdlg.buffer)
         SDL_FreeSurface(sdlg.buffer);
     sdlg.buffer = nullptr;
-    if (sdlg.screen)
-        SDL_FreeSurface(sdlg.screen); // the video surface itself: SDL ignores this
-    sdlg.screen = nullptr;
+    sdlg.screen = nullptr; // the video surface itself is SDL's
     freeimagesandfonts();
     // A missing or damaged image ends the start before a window shows.
     readimages files;
     if (!files.read())
         return 0;
 
-    // Everything is drawn on a 320x240 buffer; only the copy to the screen
-    // is enlarged, so the screen asked for is the scaled size.
-    windowscale = readwindowscale();
-    int wantw = SCREENW * windowscale, wanth = SCREENH * windowscale;
-    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF | (fullscreen ? SDL_FULLSCREEN : 0);
-    // A desktop window names the game in its title bar and task list.
-    SDL_WM_SetCaption("Morvane2X", "Morvane2X");
-    sdlg.screen = SDL_SetVideoMode(wantw, wanth, 16, flags);
-    if (!sdlg.screen) {
-        ERRMSG(nullptr, "cannot open %dx%d display: %s\n", wantw, wanth, SDL_GetError());
+    // Everything is drawn on a 320x240 16-bit buffer; only the copy to the
+    // screen converts and enlarges it.
+    if (!openwindow(fullscreen))
         return 0;
-    }
-    sdlg.buffer =
-        surfacelike(sdlg.screen, sdlg.screen->w / windowscale, sdlg.screen->h / windowscale);
+    sdlg.buffer = createbuffer();
     if (!sdlg.buffer) {
-        ERRMSG(nullptr, "cannot open %dx%d display: %s\n", wantw, wanth, SDL_GetError());
+        ERRMSG(nullptr, "cannot open %dx%d display: %s\n", sdlg.screen->w, sdlg.screen->h,
+               SDL_GetError());
         return 0;
     }
-    if (sdlg.screen->w != wantw || sdlg.screen->h != wanth)
-        WARN("requested a %dx%d display, got %dx%d instead", wantw, wanth, sdlg.screen->w,
-             sdlg.screen->h);
     cleardisplay();
-    SDL_ShowCursor(SDL_DISABLE);
 
     for (size_t i = 0; i < std::size(fontslots); ++i) {
         SDL_Surface* image = converted(files.fonts[i]);
@@ -295,19 +204,15 @@ void freedisplay()
     mapvieworigin = -1;
 }
 
-int displayscale() { return windowscale; }
+int displayscale() { return windowscale(); }
 
 int showbuffer()
 {
-    if (!sdlg.screen || !sdlg.buffer)
-        return 0;
-    int ok = windowscale == 1 ? SDL_BlitSurface(sdlg.buffer, nullptr, sdlg.screen, nullptr) == 0
-                              : scaledcopy(sdlg.buffer, sdlg.screen, windowscale);
-    if (!ok) {
-        WARN("%s", SDL_GetError());
+    if (!copytowindow(sdlg.buffer)) {
+        if (sdlg.screen && sdlg.buffer)
+            WARN("%s", SDL_GetError());
         return 0;
     }
-    SDL_Flip(sdlg.screen);
     return 1;
 }
 
@@ -421,20 +326,25 @@ void drawnumber(int y, int value, bool shown)
 }
 
 // The part (4, 4, w x h) of a background laid over the same place.
-void drawbackdrop(SDL_Surface* image, int w, int h)
+[[maybe_unused]] void drawbackdrop(SDL_Surface* image, int w, int h)
 {
-    SDL_Rect part{4, 4, Uint16(w), Uint16(h)};
-    SDL_Rect at = part;
-    if (SDL_BlitSurface(image, &part, sdlg.buffer, &at) < 0)
-        WARN("%s", SDL_GetError());
+    drawoverlay(image, w, h, nullptr, nullptr);
 }
 
-void drawnotice(const char* text)
+void writenotice(const char* text)
 {
-    drawbackdrop(sdlg.infobg, 312, 148);
     SDL_Rect area = noticeloc;
     drawmultilinetext(sdlg.buffer, &area, text, -1, 0, sdlg.smallfont, 1);
 }
+
+void writehint(const char* text)
+{
+    SFont_WriteCenter(sdlg.buffer, sdlg.smallfont, 10, "-HINT-");
+    SDL_Rect area = hintloc;
+    drawmultilinetext(sdlg.buffer, &area, text, -1, 0, sdlg.smallfont, 1);
+}
+
+void drawnotice(const char* text) { drawoverlay(sdlg.infobg, 312, 148, text, writenotice); }
 
 const char* panelmark = nullptr;
 
@@ -530,10 +440,7 @@ int displaygame(const gamestate* state, int timeleft, int besttime, int showhint
             std::snprintf(text, 255, "This level is reported to be unsolvable.");
         drawnotice(text);
     } else if (showhint && (state->runflags & SF_ONHINT)) {
-        drawbackdrop(sdlg.hintbg, 312, 232);
-        SFont_WriteCenter(sdlg.buffer, sdlg.smallfont, 10, "-HINT-");
-        SDL_Rect area = hintloc;
-        drawmultilinetext(sdlg.buffer, &area, state->hintmessage, -1, 0, sdlg.smallfont, 1);
+        drawoverlay(sdlg.hintbg, 312, 232, state->hintmessage, writehint);
     }
     if (panelmark)
         drawpanelmark();

@@ -7,9 +7,10 @@ namespace mv {
 
 struct gamestate;
 
-// Opens the 320x240 display (scaled by MORVANE_SCALE), loads the four fonts
-// and the six images from res/. 1, or 0 when the display, an image or a
-// font cannot be had.
+// Opens the display (a window that fits the screen, or the whole screen
+// with fullscreen; see sdlwindow.h), makes the 320x240 buffer everything is
+// drawn on, loads the four fonts and the six images from res/. 1, or 0 when
+// the display, an image or a font cannot be had.
 int _sdloutputinitialize(int fullscreen);
 
 // Fixes the layout of the game view for the current tile size and clears
@@ -44,7 +45,7 @@ int showbuffer();
 // itself is SDL's to free).
 void freedisplay();
 
-// The integer window scale in use (1 to 4).
+// The whole-number scale of the picture on the screen.
 int displayscale();
 
 } // namespace mv

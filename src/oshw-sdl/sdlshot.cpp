@@ -144,9 +144,9 @@ bool endswith(const std::string& s, const char* tail)
 
 } // namespace
 
-int startheadlessdisplay()
+int startheadlessdisplay(const char* driver)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", driver, 1);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         ERRMSG(nullptr, "Cannot initialize SDL system: %s\n", SDL_GetError());
         return 0;

@@ -8,10 +8,11 @@
 
 namespace mv {
 
-// Selects SDL's dummy video driver, starts SDL's video and the text, tile
-// and display modules, with the images and fonts of res/ under the working
-// directory. 1, or 0 after a report.
-int startheadlessdisplay();
+// Selects SDL's video driver (the dummy one unless a bench asks for a real
+// window), starts SDL's video and the text, tile and display modules, with
+// the images and fonts of res/ under the working directory. 1, or 0 after a
+// report.
+int startheadlessdisplay(const char* driver = "dummy");
 // Frees what startheadlessdisplay loaded and shuts SDL down.
 void stopheadlessdisplay();
 

@@ -11,17 +11,6 @@ using testart::rgb;
 
 namespace {
 
-struct scaleenv {
-    explicit scaleenv(const char* value)
-    {
-        if (value)
-            setenv("MORVANE_SCALE", value, 1);
-        else
-            unsetenv("MORVANE_SCALE");
-    }
-    ~scaleenv() { unsetenv("MORVANE_SCALE"); }
-};
-
 struct DisplayStart : displayfixture {
     void SetUp() override {}
     // Starts with one file of res/ gone; returns standard output.
@@ -176,6 +165,57 @@ TEST_F(ScaledDisplay, CopyToTheScreenEnlargesEachPixel)
         EXPECT_EQ(mv::_windowmappos(4 + 24 + 5, 11 + 24 + 5), 1 + 32) << "buffer coordinates";
         stop();
     }
+}
+
+TEST_F(ScaledDisplay, AWindowAtTwentyFourOrThirtyTwoBitsIsThePicturePixelForPixel)
+{
+    for (int depth : {24, 32}) {
+        for (const char* scale : {"1", "2", "3", "4"}) {
+            SCOPED_TRACE(std::to_string(depth) + " bits, scale " + scale);
+            scaleenv env(scale);
+            mv::setwindowdepth(depth);
+            start();
+            mv::setwindowdepth(0);
+            ASSERT_EQ(mv::sdlg.screen->format->BitsPerPixel, depth);
+            EXPECT_EQ(mv::sdlg.buffer->format->BitsPerPixel, 16);
+            readback r = showeverypixel();
+            EXPECT_EQ(r.wrong, 0);
+            EXPECT_EQ(r.border, 0);
+            stop();
+        }
+    }
+}
+
+TEST_F(ScaledDisplay, ADepthThatCannotBeUsedIsSixteenBitsWithOneWarning)
+{
+    scaleenv env("2");
+    mv::setwindowdepth(8);
+    testing::internal::CaptureStderr();
+    start();
+    std::string err = testing::internal::GetCapturedStderr();
+    mv::setwindowdepth(0);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("warning: [sdlout:", 0), 0u) << err;
+    ASSERT_EQ(mv::sdlg.screen->format->BitsPerPixel, 16);
+    readback r = showeverypixel();
+    EXPECT_EQ(r.wrong, 0) << "never a black window";
+}
+
+TEST_F(ScaledDisplay, AModeTheDisplayRefusesIsTheLargestScaleItTakesWithOneWarning)
+{
+    scaleenv env("4");
+    mv::refusemodesover(700, 500);
+    testing::internal::CaptureStderr();
+    start();
+    std::string err = testing::internal::GetCapturedStderr();
+    mv::refusemodesover(0, 0);
+    EXPECT_EQ(mv::displayscale(), 2);
+    EXPECT_EQ(mv::sdlg.screen->w, 640);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("warning: [sdlout:", 0), 0u) << err;
+    EXPECT_NE(err.find("refused 1280x960"), std::string::npos) << err;
+    readback r = showeverypixel();
+    EXPECT_EQ(r.wrong, 0);
 }
 
 TEST_F(ScaledDisplay, ABadScaleWarnsAndIsOne)

@@ -280,6 +280,46 @@ TEST_F(GameView, NoticesOverTheMapInOrderOfPrecedence)
     }
 }
 
+// The backdrop's blend is kept row by row with the view it was laid over;
+// each frame must be what a blend from scratch gives.
+TEST_F(GameView, AHintFrameIsTheSameAsOneBlendedAfresh)
+{
+    auto picture = [] {
+        SDL_Surface* b = mv::sdlg.buffer;
+        std::vector<Uint8> bytes;
+        SDL_LockSurface(b);
+        for (int y = 0; y < b->h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+            bytes.insert(bytes.end(), row, row + b->w * b->format->BytesPerPixel);
+        }
+        SDL_UnlockSurface(b);
+        return bytes;
+    };
+    struct step {
+        const char* name;
+        int x, y, tile, timeleft;
+    } steps[] = {
+        {"first", 1, 1, mv::Ice, 100},        {"a cell changes", 2, 3, mv::Water, 100},
+        {"nothing changes", 2, 3, mv::Water, 100}, {"the clock changes", 2, 3, mv::Water, 99},
+        {"another cell", 8, 8, mv::Fire, 99},
+    };
+    handstate h;
+    h.view(4, 4);
+    h.state->runflags = mv::SF_ONHINT;
+    std::snprintf(h.state->hintmessage, sizeof h.state->hintmessage, "Push it.");
+    mv::forgetbackdrops();
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        h.cell(s.x, s.y, s.tile);
+        h.draw(s.timeleft, 1);
+        std::vector<Uint8> kept = picture();
+        mv::forgetbackdrops();
+        h.draw(s.timeleft, 1);
+        EXPECT_TRUE(kept == picture());
+        EXPECT_NE(onscreen(300, 140), bgcolour(BG_PLAY)) << "the backdrop is there";
+    }
+}
+
 TEST_F(GameView, HiddenMapLeavesTheBackground)
 {
     handstate h;

@@ -12,12 +12,14 @@
 #include "sdloutdraw.h"
 #include "sdltext.h"
 #include "sdltile.h"
+#include "sdlwindow.h"
 #include "series.h"
 #include "state.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,18 @@
 #include <vector>
 
 namespace displaytest {
+
+// MORVANE_SCALE set (or unset, for null) while it lives.
+struct scaleenv {
+    explicit scaleenv(const char* value)
+    {
+        if (value)
+            setenv("MORVANE_SCALE", value, 1);
+        else
+            unsetenv("MORVANE_SCALE");
+    }
+    ~scaleenv() { unsetenv("MORVANE_SCALE"); }
+};
 
 constexpr int TW = 24, TH = 24; // the handheld's tile size
 
@@ -65,6 +79,7 @@ struct displayfixture : ::testing::Test {
     std::filesystem::path oldcwd;
     testart::tilesetoptions opts;
     testart::tilesetart art;
+    int fullscreen = 0; // what the display is started with
 
     void SetUp() override { start(); }
     void start()
@@ -74,7 +89,7 @@ struct displayfixture : ::testing::Test {
         std::filesystem::current_path(dir.path);
         mv::_sdltextinitialize();
         mv::_sdltileinitialize();
-        ASSERT_EQ(mv::_sdloutputinitialize(0), 1);
+        ASSERT_EQ(mv::_sdloutputinitialize(fullscreen), 1);
         SDL_Surface* tiles = SDL_LoadBMP("res/tiles.bmp");
         ASSERT_TRUE(tiles);
         SDL_Surface* converted = SDL_DisplayFormat(tiles);
@@ -176,5 +191,41 @@ struct textlevel {
         setup.leveldata = data.data();
     }
 };
+
+// Every pixel value the buffer can hold, in turn, then the copy to the
+// screen; the number of screen pixels that are not their buffer pixel
+// enlarged, and of border pixels that are not black.
+struct readback {
+    int wrong = 0, border = 0;
+};
+inline readback showeverypixel()
+{
+    SDL_Surface* b = mv::sdlg.buffer;
+    SDL_Surface* s = mv::sdlg.screen;
+    SDL_LockSurface(b);
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x)
+            static_cast<Uint16*>(b->pixels)[y * (b->pitch / 2) + x] = Uint16((y * b->w + x) * 7);
+    SDL_UnlockSurface(b);
+    mv::showbuffer();
+    int k = mv::windowscale();
+    int ox = (s->w - 320 * k) / 2, oy = (s->h - 240 * k) / 2;
+    readback r;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            testart::rgb got = displayfixture::at(s, x, y);
+            int bx = (x - ox) / k, by = (y - oy) / k;
+            if (x < ox || y < oy || bx >= 320 || by >= 240) {
+                r.border += !(got == testart::rgb{0, 0, 0});
+                continue;
+            }
+            Uint16 p = Uint16((by * 320 + bx) * 7);
+            // The 16-bit colour widened as SDL's blits widen it.
+            testart::rgb want{Uint8((p >> 11) << 3), Uint8(((p >> 5) & 63) << 2),
+                              Uint8((p & 31) << 3)};
+            r.wrong += !(got == want);
+        }
+    return r;
+}
 
 } // namespace displaytest

@@ -1,0 +1,128 @@
+// The translucent backdrops of the hint and the notices, laid over the game
+// view with their text, and kept row by row so that a view that stays the
+// same is not blended again on every frame.
+#include "err.h"
+#include "sdlgen.h"
+#include "sdloutdraw.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace mv {
+
+namespace {
+constexpr const char* errmodule = "sdlout";
+
+// Per row: the view below, and the backdrop and text over it.
+struct overlay {
+    SDL_Surface* image = nullptr;
+    int w = 0, h = 0;
+    std::string text;
+    std::vector<Uint16> rows; // h rows below, then h rows of the result
+    std::vector<bool> kept;   // the row's two copies are filled
+    std::vector<bool> fresh;  // made anew in this frame
+    Uint16* under(int y) { return rows.data() + size_t(y) * size_t(w); }
+    Uint16* result(int y) { return rows.data() + size_t(h + y) * size_t(w); }
+};
+// The hint's and a notice's.
+overlay overlays[2];
+int nextoverlay = 0;
+
+void blendrows(SDL_Surface* image, int y, int n, int w)
+{
+    SDL_Rect part{4, Sint16(4 + y), Uint16(w), Uint16(n)};
+    SDL_Rect at = part;
+    if (SDL_BlitSurface(image, &part, sdlg.buffer, &at) < 0)
+        WARN("%s", SDL_GetError());
+}
+
+overlay& slotfor(SDL_Surface* image, int w, int h, const std::string& text)
+{
+    for (overlay& o : overlays)
+        if (o.image == image && o.w == w && o.h == h && o.text == text)
+            return o;
+    // A new one takes the slot filled longest ago.
+    overlay& o = overlays[nextoverlay];
+    nextoverlay = (nextoverlay + 1) % int(std::size(overlays));
+    o.image = image;
+    o.w = w;
+    o.h = h;
+    o.text = text;
+    o.rows.assign(size_t(w) * size_t(h) * 2, 0);
+    o.kept.assign(size_t(h), false);
+    o.fresh.assign(size_t(h), false);
+    return o;
+}
+
+} // namespace
+
+void drawoverlay(SDL_Surface* image, int w, int h, const char* text,
+                 void (*write)(const char* text))
+{
+    SDL_Surface* b = sdlg.buffer;
+    if (b->format->BytesPerPixel != 2 || w > b->w - 4 || h > b->h - 4) {
+        blendrows(image, 0, h, w);
+        if (write)
+            write(text);
+        return;
+    }
+    overlay& o = slotfor(image, w, h, write && text ? text : "");
+    size_t rowbytes = size_t(w) * 2;
+    auto row = [&](int y) { return static_cast<Uint8*>(b->pixels) + (4 + y) * b->pitch + 4 * 2; };
+    bool anyfresh = false;
+    SDL_LockSurface(b);
+    for (int y = 0; y < h; ++y) {
+        bool same = o.kept[size_t(y)] && std::memcmp(row(y), o.under(y), rowbytes) == 0;
+        if (same) {
+            std::memcpy(row(y), o.result(y), rowbytes);
+        } else {
+            std::memcpy(o.under(y), row(y), rowbytes);
+            anyfresh = true;
+        }
+        o.fresh[size_t(y)] = !same;
+    }
+    SDL_UnlockSurface(b);
+    if (!anyfresh)
+        return;
+    for (int y = 0; y < h;) {
+        int n = 0;
+        while (y + n < h && o.fresh[size_t(y + n)])
+            ++n;
+        if (n)
+            blendrows(image, y, n, w);
+        y += n ? n : 1;
+    }
+    // The text is written only where rows were made anew, clipped to the
+    // band from the first to the last of them: over a kept row inside that
+    // band, which has the text already, the same glyphs give the same pixels.
+    if (write) {
+        int first = 0, last = h - 1;
+        while (!o.fresh[size_t(first)])
+            ++first;
+        while (!o.fresh[size_t(last)])
+            --last;
+        SDL_Rect band{4, Sint16(4 + first), Uint16(w), Uint16(last - first + 1)};
+        SDL_Rect old;
+        SDL_GetClipRect(b, &old);
+        SDL_SetClipRect(b, &band);
+        write(text);
+        SDL_SetClipRect(b, &old);
+    }
+    SDL_LockSurface(b);
+    for (int y = 0; y < h; ++y)
+        if (o.fresh[size_t(y)])
+            std::memcpy(o.result(y), row(y), rowbytes);
+    o.kept.assign(size_t(h), true);
+    SDL_UnlockSurface(b);
+}
+
+void forgetbackdrops()
+{
+    for (overlay& o : overlays)
+        o = {};
+    nextoverlay = 0;
+}
+
+} // namespace mv

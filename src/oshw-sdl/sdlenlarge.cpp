@@ -1,0 +1,358 @@
+// The copy of the game's 320x240 16-bit buffer onto the screen, converted
+// to the screen's pixels and enlarged in one pass, and only the rows that
+// changed since the last frame on a screen that keeps its picture.
+#include "sdlenlarge.h"
+
+#include "sdlgen.h"
+#include "sdlwindow.h"
+
+#include <cstring>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace mv {
+
+namespace {
+
+// Where the picture goes on the screen, and how large.
+int scale = 1;
+int originx = 0, originy = 0;
+
+// Buffer pixel -> screen pixel, for a screen in another format than the
+// buffer; empty while the formats are the same.
+std::vector<Uint32> convert;
+SDL_PixelFormat convertfrom{}, convertto{};
+
+// The conversion table from the buffer's format to the screen's, or none
+// when they are the same.
+void makeconversionfor(const SDL_PixelFormat* from, const SDL_PixelFormat* to)
+{
+    bool same = from->BitsPerPixel == to->BitsPerPixel && from->Rmask == to->Rmask &&
+                from->Gmask == to->Gmask && from->Bmask == to->Bmask;
+    if (same) {
+        convert.clear();
+        convert.shrink_to_fit();
+        return;
+    }
+    if (!convert.empty() && std::memcmp(&convertfrom, from, sizeof convertfrom) == 0 &&
+        std::memcmp(&convertto, to, sizeof convertto) == 0)
+        return;
+    convertfrom = *from;
+    convertto = *to;
+    convert.resize(65536);
+    // The colour of a 16-bit pixel as SDL's own blits widen it: the bits
+    // shifted up, the low bits zero.
+    for (Uint32 p = 0; p < 65536; ++p) {
+        Uint8 r = Uint8(((p & from->Rmask) >> from->Rshift) << from->Rloss);
+        Uint8 g = Uint8(((p & from->Gmask) >> from->Gshift) << from->Gloss);
+        Uint8 b = Uint8(((p & from->Bmask) >> from->Bshift) << from->Bloss);
+        convert[p] = SDL_MapRGB(const_cast<SDL_PixelFormat*>(to), r, g, b);
+    }
+}
+
+// One buffer row onto one screen row, each pixel written Scale times.
+template <typename Out, int Scale, bool Convert>
+void widenrow(const Uint16* src, Uint8* dst, int width, const Uint32* table)
+{
+    Out* d = reinterpret_cast<Out*>(dst);
+    for (int x = 0; x < width; ++x, d += Scale) {
+        Out v = Convert ? Out(table[src[x]]) : Out(src[x]);
+        for (int k = 0; k < Scale; ++k)
+            d[k] = v;
+    }
+}
+
+// The same for three bytes a pixel, least significant byte first in memory
+// as SDL stores them on this machine's byte order.
+template <int Scale>
+void widenrow24(const Uint16* src, Uint8* dst, int width, const Uint32* table)
+{
+    for (int x = 0; x < width; ++x) {
+        Uint32 v = table[src[x]];
+        for (int k = 0; k < Scale; ++k, dst += 3) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+            dst[0] = Uint8(v);
+            dst[1] = Uint8(v >> 8);
+            dst[2] = Uint8(v >> 16);
+#else
+            dst[0] = Uint8(v >> 16);
+            dst[1] = Uint8(v >> 8);
+            dst[2] = Uint8(v);
+#endif
+        }
+    }
+}
+
+using rowfunc = void (*)(const Uint16*, Uint8*, int, const Uint32*);
+
+void copyrow(const Uint16* src, Uint8* dst, int width, const Uint32*)
+{
+    std::memcpy(dst, src, size_t(width) * 2);
+}
+
+template <int Scale>
+rowfunc rowfor(int bytes, bool converting)
+{
+    if (Scale == 1 && bytes == 2 && !converting)
+        return copyrow;
+    if (bytes == 4)
+        return widenrow<Uint32, Scale, true>;
+    if (bytes == 3)
+        return widenrow24<Scale>;
+    return converting ? widenrow<Uint16, Scale, true> : widenrow<Uint16, Scale, false>;
+}
+
+#if defined(__x86_64__)
+// The same copy eight buffer pixels at a time where the processor has
+// 256-bit vectors: the eight window pixels looked up at once, spread over
+// Scale vectors and each stored into every row of the band, so no row is
+// written twice. 32-bit window pixels (converted), or 16-bit ones in the
+// buffer's own format.
+bool havevectors() { return __builtin_cpu_supports("avx2"); }
+
+template <int Scale>
+__attribute__((target("avx2"))) void spread(__m256i (&lanes)[Scale])
+{
+    for (int j = 0; j < Scale; ++j) {
+        alignas(32) int index[8];
+        for (int l = 0; l < 8; ++l)
+            index[l] = (j * 8 + l) / Scale;
+        lanes[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
+    }
+}
+
+template <int Scale>
+__attribute__((target("avx2"))) void enlarge32(const Uint8* src, int srcpitch, Uint8* dst,
+                                               int dstpitch, int width, int height,
+                                               const Uint32* table)
+{
+    __m256i lanes[Scale];
+    spread<Scale>(lanes);
+    for (int y = 0; y < height; ++y, src += srcpitch, dst += Scale * dstpitch) {
+        const Uint16* s = reinterpret_cast<const Uint16*>(src);
+        for (int x = 0; x < width; x += 8) {
+            __m256i index =
+                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+            __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
+            Uint8* d = dst + x * Scale * 4;
+#pragma GCC unroll 4
+            for (int j = 0; j < Scale; ++j) {
+                __m256i v = Scale == 1 ? pixels : _mm256_permutevar8x32_epi32(pixels, lanes[j]);
+#pragma GCC unroll 4
+                for (int k = 0; k < Scale; ++k)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k * dstpitch + j * 32), v);
+            }
+        }
+    }
+}
+
+// 16-bit pixels as they are: eight at a time, each output vector of eight
+// picked from them by a byte shuffle.
+template <int Scale>
+__attribute__((target("avx2"))) void enlarge16(const Uint8* src, int srcpitch, Uint8* dst,
+                                               int dstpitch, int width, int height)
+{
+    __m128i picks[Scale];
+    for (int j = 0; j < Scale; ++j) {
+        alignas(16) Uint8 bytes[16];
+        for (int l = 0; l < 8; ++l) {
+            int from = (j * 8 + l) / Scale;
+            bytes[2 * l] = Uint8(2 * from);
+            bytes[2 * l + 1] = Uint8(2 * from + 1);
+        }
+        picks[j] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    }
+    for (int y = 0; y < height; ++y, src += srcpitch, dst += Scale * dstpitch) {
+        for (int x = 0; x < width; x += 8) {
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
+            Uint8* d = dst + x * Scale * 2;
+#pragma GCC unroll 4
+            for (int j = 0; j < Scale; ++j) {
+                __m128i v = _mm_shuffle_epi8(pixels, picks[j]);
+#pragma GCC unroll 4
+                for (int k = 0; k < Scale; ++k)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k * dstpitch + j * 16), v);
+            }
+        }
+    }
+}
+
+// The vector copy of the whole picture; false where it does not apply.
+bool enlargevectors(const Uint8* src, int srcpitch, Uint8* dst, int dstpitch, int width,
+                    int height, int bytes, int s, const Uint32* table)
+{
+    static const bool have = havevectors();
+    if (!have || width % 8)
+        return false;
+    if (bytes == 4 && table) {
+        switch (s) {
+        case 1: enlarge32<1>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 2: enlarge32<2>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 3: enlarge32<3>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 4: enlarge32<4>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        default: return false;
+        }
+    }
+    if (bytes == 2 && !table) {
+        switch (s) {
+        case 2: enlarge16<2>(src, srcpitch, dst, dstpitch, width, height); return true;
+        case 3: enlarge16<3>(src, srcpitch, dst, dstpitch, width, height); return true;
+        case 4: enlarge16<4>(src, srcpitch, dst, dstpitch, width, height); return true;
+        default: return false;
+        }
+    }
+    return false;
+}
+#else
+bool enlargevectors(const Uint8*, int, Uint8*, int, int, int, int, int, const Uint32*)
+{
+    return false;
+}
+#endif
+
+// The enlarged picture written row by row: each buffer row widened once
+// into the first screen row of its band, which is then copied down.
+// The buffer's rows [top, bottom) onto the screen.
+void enlarge(SDL_Surface* from, SDL_Surface* to, int top, int bottom)
+{
+    int bytes = to->format->BytesPerPixel;
+    int width = from->w;
+    int s = scale;
+    // A picture larger than the screen (a mode SDL gave smaller) is cut.
+    if (originx + width * s > to->w)
+        width = (to->w - originx) / s;
+    if (originy + bottom * s > to->h)
+        bottom = (to->h - originy) / s;
+    if (top >= bottom)
+        return;
+    int height = bottom - top;
+    const Uint32* table = convert.empty() ? nullptr : convert.data();
+    Uint8* topleft = static_cast<Uint8*>(to->pixels) + (originy + top * s) * to->pitch +
+                     originx * bytes;
+    const Uint8* first = static_cast<const Uint8*>(from->pixels) + top * from->pitch;
+    if (enlargevectors(first, from->pitch, topleft, to->pitch, width, height, bytes, s, table))
+        return;
+    rowfunc row = nullptr;
+    switch (s) {
+    case 1: row = rowfor<1>(bytes, table); break;
+    case 2: row = rowfor<2>(bytes, table); break;
+    case 3: row = rowfor<3>(bytes, table); break;
+    case 4: row = rowfor<4>(bytes, table); break;
+    default: break;
+    }
+    size_t rowbytes = size_t(width) * size_t(s) * size_t(bytes);
+    for (int y = 0; y < height; ++y) {
+        const Uint16* src = reinterpret_cast<const Uint16*>(first + y * from->pitch);
+        Uint8* band = topleft + y * s * to->pitch;
+        if (row) {
+            row(src, band, width, table);
+        } else {
+            // Scales past 4, on a large full screen.
+            Uint8* d = band;
+            for (int x = 0; x < width; ++x) {
+                Uint32 v = table ? table[src[x]] : src[x];
+                for (int k = 0; k < s; ++k, d += bytes)
+                    std::memcpy(d, &v, size_t(bytes)); // little-endian low bytes first
+            }
+        }
+        for (int k = 1; k < s; ++k)
+            std::memcpy(band + k * to->pitch, band, rowbytes);
+    }
+}
+
+// The buffer as last shown, for a screen that keeps what was drawn on it
+// (a window): only rows that changed since are copied and updated.
+std::vector<Uint16> shown;
+bool shownvalid = false;
+
+bool keepsitspicture(const SDL_Surface* screen)
+{
+    return !(screen->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF));
+}
+
+// The rows that changed copied and shown; the screen is locked, and is
+// unlocked before the update.
+void showchanged(SDL_Surface* buffer, SDL_Surface* screen)
+{
+    int w = buffer->w, h = buffer->h;
+    size_t rowbytes = size_t(w) * 2;
+    if (shown.size() != size_t(w) * size_t(h)) {
+        shown.assign(size_t(w) * size_t(h), 0);
+        shownvalid = false;
+    }
+    std::vector<SDL_Rect> rects;
+    const Uint8* pixels = static_cast<const Uint8*>(buffer->pixels);
+    for (int y = 0; y < h;) {
+        auto same = [&](int row) {
+            return shownvalid &&
+                   std::memcmp(pixels + row * buffer->pitch, &shown[size_t(row) * size_t(w)],
+                               rowbytes) == 0;
+        };
+        if (same(y)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < h && !same(end))
+            ++end;
+        enlarge(buffer, screen, y, end);
+        for (int r = y; r < end; ++r)
+            std::memcpy(&shown[size_t(r) * size_t(w)], pixels + r * buffer->pitch, rowbytes);
+        SDL_Rect band{Sint16(originx), Sint16(originy + y * scale), Uint16(w * scale),
+                      Uint16((end - y) * scale)};
+        SDL_Rect cut = band;
+        // Clipped to the screen, as SDL wants its update rectangles.
+        if (cut.x + cut.w > screen->w)
+            cut.w = Uint16(screen->w > cut.x ? screen->w - cut.x : 0);
+        if (cut.y + cut.h > screen->h)
+            cut.h = Uint16(screen->h > cut.y ? screen->h - cut.y : 0);
+        if (cut.w && cut.h)
+            rects.push_back(cut);
+        y = end;
+    }
+    shownvalid = true;
+    SDL_UnlockSurface(screen);
+    if (!rects.empty())
+        SDL_UpdateRects(screen, int(rects.size()), rects.data());
+}
+
+} // namespace
+
+void placepicture(int pictscale, int x, int y)
+{
+    scale = pictscale;
+    originx = x;
+    originy = y;
+    shownvalid = false;
+}
+
+void setconversion(const SDL_PixelFormat* from, const SDL_PixelFormat* to)
+{
+    makeconversionfor(from, to);
+}
+
+int copytowindow(SDL_Surface* buffer)
+{
+    SDL_Surface* screen = sdlg.screen;
+    if (!screen || !buffer)
+        return 0;
+    if (buffer->format->BytesPerPixel != 2) {
+        SDL_SetError("the buffer is not 16 bits a pixel");
+        return 0;
+    }
+    if (SDL_LockSurface(screen) < 0)
+        return 0;
+    if (keepsitspicture(screen)) {
+        showchanged(buffer, screen);
+        return 1;
+    }
+    enlarge(buffer, screen, 0, buffer->h);
+    SDL_UnlockSurface(screen);
+    SDL_Flip(screen);
+    return 1;
+}
+
+} // namespace mv
