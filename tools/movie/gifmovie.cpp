@@ -178,7 +178,24 @@ int opengif(gifwriter& movie, const char* path, int width, int height, int scale
     for (std::size_t i = 0; i < palette.size(); ++i)
         movie.index[palette[i]] = int(i);
 
-    movie.temppath = movie.path + ".XXXXXX";
+    // The file is made beside its target and renamed over it, which would
+    // replace whatever the name is: a folder is refused at once, as is
+    // anything else that is not a plain file (a device, a pipe), and a link
+    // is followed, so that the file it names gets the movie and it stays.
+    struct stat target;
+    if (stat(path, &target) == 0 && !S_ISREG(target.st_mode)) {
+        ERRMSG(path, "%s", S_ISDIR(target.st_mode) ? std::strerror(EISDIR) : "not a plain file");
+        return 0;
+    }
+    movie.target = movie.path;
+    struct stat link;
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = realpath(path, nullptr)) {
+            movie.target = real;
+            std::free(real);
+        }
+    }
+    movie.temppath = movie.target + ".XXXXXX";
     errno = 0;
     movie.fd = mkstemp(movie.temppath.data());
     if (movie.fd < 0) {
@@ -331,7 +348,7 @@ int closegif(gifwriter& movie, bool keep)
         ok = false;
     }
     movie.fd = -1;
-    if (keep && ok && std::rename(movie.temppath.c_str(), movie.path.c_str()) != 0) {
+    if (keep && ok && std::rename(movie.temppath.c_str(), movie.target.c_str()) != 0) {
         ERRMSG(movie.path.c_str(), "%s", std::strerror(errno));
         ok = false;
     }

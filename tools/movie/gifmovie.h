@@ -45,6 +45,7 @@ struct gifwriter {
     std::vector<uint8_t> bytes; // the file so far
     int fd = -1;
     std::string path, temppath;
+    std::string target; // what the file is renamed to: path, or the file a link names
     int width = 0, height = 0, scale = 1;
     std::vector<uint32_t> palette;           // the global palette
     std::unordered_map<uint32_t, int> index; // colour -> global index
