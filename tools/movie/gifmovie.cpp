@@ -149,6 +149,12 @@ bool putframe(gifwriter& movie, const framepart& part, const std::vector<GifPixe
     // show through.
     GifByteType control[4] = {GifByteType(DISPOSE_DO_NOT << 2 | 1), GifByteType(part.delay & 0xFF),
                               GifByteType(part.delay >> 8 & 0xFF), GifByteType(part.transparent)};
+    // A frame on the movie's palette after one with its own: giflib drops
+    // the one it kept of the frame before without freeing it.
+    if (!part.map && movie.gif->Image.ColorMap) {
+        GifFreeMapObject(movie.gif->Image.ColorMap);
+        movie.gif->Image.ColorMap = nullptr;
+    }
     if (EGifPutExtension(movie.gif, GRAPHICS_EXT_FUNC_CODE, 4, control) != GIF_OK ||
         EGifPutImageDesc(movie.gif, part.x * s, part.y * s, part.w * s, part.h * s, false, part.map) != GIF_OK)
         return failed(movie, movie.gif->Error);
