@@ -281,6 +281,10 @@ TEST_F(MovieCli, BadInputIsOneLineStatusTwoAndNothingWritten)
          "error: [gifmovie:N] X: Is a directory\n"},
         {run + argv{"--moves", script, "--movie", dir.file("pipe.gif"), lumos},
          "error: [gifmovie:N] X: not a plain file\n"},
+        {run + argv{"--moves", script, "--movie", dir.file("x.png"), lumos},
+         "error: [shot:N] --movie writes an animated GIF, not a PNG or BMP picture: invalid value \"X\"\n"},
+        {run + argv{"--moves", script, "--movie", dir.file("x.BMP"), lumos},
+         "error: [shot:N] --movie writes an animated GIF, not a PNG or BMP picture: invalid value \"X\"\n"},
         {run + argv{"--moves", script, "--scale", "5", "--movie", dir.file("x.gif"), lumos},
          "error: [shot:N] --scale: invalid value \"5\"\n"},
         {run + argv{"--moves", script, "--scale", "2", "--out", dir.file("x.bmp"), lumos},
@@ -294,6 +298,7 @@ TEST_F(MovieCli, BadInputIsOneLineStatusTwoAndNothingWritten)
     for (const refusal& c : cases) {
         programresult r = shot(c.args);
         std::string err = std::regex_replace(r.err, std::regex("\\] /[^ :]*: "), "] X: ");
+        err = std::regex_replace(err, std::regex("\"/[^\"]*\""), "\"X\"");
         EXPECT_EQ(r.status, 2) << c.line;
         EXPECT_EQ(err, c.line);
         EXPECT_EQ(files(), before) << c.line;

@@ -17,6 +17,7 @@
 #include "solution.h"
 #include "verify.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,7 +58,7 @@ const char usage[] =
     "  --out FILE            the picture: a 24-bit BMP, or a PNG when FILE ends in .png\n"
     "  --movie FILE          the whole run (to --tick T, if given) as an animated GIF:\n"
     "                        one frame per tick at 20 frames a second, the last held\n"
-    "                        for two seconds\n"
+    "                        for two seconds (a name ending in .png or .bmp is refused)\n"
     "  --scale N             the movie enlarged N times, 1-4 (default 1)\n";
 
 [[noreturn]] void usageerror(const char* what, const char* value)
@@ -83,6 +84,13 @@ void endfigures(const char* value, int figures[4])
         figures[i] = int(v);
         p = end + 1;
     }
+}
+
+// Whether name ends in ending, in either case.
+bool endsincase(const char* name, const char* ending)
+{
+    std::size_t n = std::strlen(name), e = std::strlen(ending);
+    return n >= e && strcasecmp(name + n - e, ending) == 0;
 }
 
 // A path given relative to where the tool was started, made to survive the
@@ -245,6 +253,10 @@ int main(int argc, char** argv)
         usageerror("--scale enlarges a movie: it needs --movie", nullptr);
     if (!scale)
         scale = 1;
+    // --out picks the picture's kind by the name's ending; a movie has only
+    // one kind, and a name that says otherwise would mislabel it.
+    if (moviefile && (endsincase(moviefile, ".png") || endsincase(moviefile, ".bmp")))
+        usageerror("--movie writes an animated GIF, not a PNG or BMP picture", moviefile);
     if (moviefile && endscreen)
         usageerror("--end draws one picture: it takes no --movie", nullptr);
     if (solutionsfile && options.movesfile)
