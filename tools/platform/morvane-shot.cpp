@@ -58,7 +58,8 @@ const char usage[] =
     "  --out FILE            the picture: a 24-bit BMP, or a PNG when FILE ends in .png\n"
     "  --movie FILE          the whole run (to --tick T, if given) as an animated GIF:\n"
     "                        one frame per tick at 20 frames a second, the last held\n"
-    "                        for two seconds (a name ending in .png or .bmp is refused)\n"
+    "                        for two seconds (a name ending in .png or .bmp is\n"
+    "                        refused)\n"
     "  --scale N             the movie enlarged N times, 1-4 (default 1)\n";
 
 [[noreturn]] void usageerror(const char* what, const char* value)
