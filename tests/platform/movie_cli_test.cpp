@@ -306,6 +306,24 @@ TEST_F(MovieCli, BadInputIsOneLineStatusTwoAndNothingWritten)
     }
 }
 
+// A solution file cut short before the level's record: the reader names the
+// damage, and the last line does not say that the level has no solution.
+TEST_F(MovieCli, ASolutionFileCutShortSaysSoAndWritesNothing)
+{
+    argv run{"--ruleset", "ms", "--level", "5"};
+    ASSERT_EQ(replay(run + argv{"--moves", solutions + "ms/05.moves", "--record", dir.file("sol.mvs"), lumos}).status, 0);
+    std::string bytes = slurp(dir.file("sol.mvs"));
+    ASSERT_GT(bytes.size(), 60u);
+    dir.write("cut.mvs", bytes.substr(0, bytes.size() - 10));
+    std::vector<std::string> before = files();
+    programresult r = shot(run + argv{"--solutions", dir.file("cut.mvs"), "--movie", dir.file("x.gif"), lumos});
+    EXPECT_EQ(r.status, 2);
+    std::string last = std::regex_replace(r.err, std::regex("\\] /[^ :]*: "), "] X: ");
+    last = last.substr(last.rfind("error: [shot"));
+    EXPECT_EQ(last, "error: [shot:N] X: no solution of level 5 in the part of the file that could be read\n");
+    EXPECT_EQ(files(), before);
+}
+
 // A name that is a link to a file: the file gets the movie and the link
 // stays a link.
 TEST_F(MovieCli, AMovieThroughALinkFillsTheFileItNames)

@@ -189,14 +189,19 @@ int writemovie(mv::levelsetup* level, int ruleset, const mv::runsettings& settin
 }
 
 // The level's stored solution as the run to play. 1, or 0 after a report.
+// A file read only up to damage (readtoend false) may hold the level's
+// solution past it.
 int storedsolution(mv::levelsetup* level, mv::runsettings& settings, std::vector<mv::scriptmove>& moves,
-                   const char* file)
+                   const char* file, bool readtoend)
 {
     switch (mv::storedrun(level, settings.lasttick, &settings, &moves)) {
     case mv::VERIFY_OK:
         return 1;
     case mv::VERIFY_NOSOLUTION:
-        ERRMSG(file, "no solution of level %d is stored", level->number);
+        if (readtoend)
+            ERRMSG(file, "no solution of level %d is stored", level->number);
+        else
+            ERRMSG(file, "no solution of level %d in the part of the file that could be read", level->number);
         return 0;
     default:
         ERRMSG(file, "the stored solution of level %d is damaged", level->number);
@@ -325,7 +330,8 @@ int main(int argc, char** argv)
     mv::runsettings& settings = options.settings;
     if (level && tick >= 0)
         settings.lasttick = int(tick);
-    if (level && solutionsfile && !storedsolution(level, settings, moves, solutionsfile))
+    if (level && solutionsfile && !storedsolution(level, settings, moves, solutionsfile,
+                                                      !(series.seriesflags & mv::GSF_DONTSAVE)))
         level = nullptr;
     if (level && moviefile) {
         mv::setrulesetplatformhook(rulesetplatform);
