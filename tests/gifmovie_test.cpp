@@ -10,6 +10,8 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,6 +100,21 @@ TEST(GifMovie, FramesPastOnePaletteComeBackExact)
     for (size_t k = 0; k < frames.size(); ++k)
         EXPECT_TRUE(back[k] == frames[k]) << "frame " << k;
     EXPECT_TRUE(back.back() == frames.back());
+}
+
+// Holding the last frame of a movie that has none is refused, and the
+// movie is not kept.
+TEST(GifMovie, HoldingBeforeAnyFrameIsRefused)
+{
+    testdir dir;
+    mv::gifwriter movie;
+    ASSERT_TRUE(mv::opengif(movie, dir.file("empty.gif").c_str(), W, H, 1, {0x808080}));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::holdgifframe(movie, 200), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no frame to hold"), std::string::npos) << err;
+    mv::closegif(movie, false);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
 // A frame with a palette of its own followed by one on the movie's palette

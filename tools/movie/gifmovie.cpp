@@ -322,6 +322,10 @@ int putgifframe(gifwriter& movie, const uint32_t* frame, int delay)
 
 int holdgifframe(gifwriter& movie, int delay)
 {
+    if (movie.previous.empty()) {
+        ERRMSG(movie.path.c_str(), "no frame to hold");
+        return 0;
+    }
     std::vector<uint32_t> last = movie.previous;
     return putgifframe(movie, last.data(), delay);
 }

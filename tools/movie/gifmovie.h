@@ -62,6 +62,7 @@ int opengif(gifwriter& movie, const char* path, int width, int height, int scale
 // does), the unchanged pixels in it transparent. 1, or 0 after a report.
 int putgifframe(gifwriter& movie, const uint32_t* frame, int delay);
 // Adds the last frame once more, shown for delay hundredths of a second.
+// 1, or 0 after a report (there is no frame yet).
 int holdgifframe(gifwriter& movie, int delay);
 // Finishes the file and moves it to its name (keep), or removes it. 1, or
 // 0 after a report; nothing is left behind on failure.
