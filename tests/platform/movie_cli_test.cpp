@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using argv = std::vector<std::string>;
@@ -257,6 +259,9 @@ TEST_F(MovieCli, BadInputIsOneLineStatusTwoAndNothingWritten)
         bytes[level + 12 + i] = char(i == 3 ? 0x7F : 0xFE);
     dir.write("damaged.mvs", bytes);
     std::filesystem::create_directory(dir.path / "taken.gif");
+    // A name that is not a plain file stays what it is: the movie is not
+    // renamed over a pipe (or a device).
+    ASSERT_EQ(mkfifo(dir.file("pipe.gif").c_str(), 0600), 0);
 
     struct refusal {
         argv args;
@@ -272,6 +277,14 @@ TEST_F(MovieCli, BadInputIsOneLineStatusTwoAndNothingWritten)
          "error: [gifmovie:N] X: No such file or directory\n"},
         {run + argv{"--moves", script, "--movie", dir.file("taken.gif"), lumos},
          "error: [gifmovie:N] X: Is a directory\n"},
+        {run + argv{"--moves", script, "--movie", dir.file("."), lumos},
+         "error: [gifmovie:N] X: Is a directory\n"},
+        {run + argv{"--moves", script, "--movie", dir.file("pipe.gif"), lumos},
+         "error: [gifmovie:N] X: not a plain file\n"},
+        {run + argv{"--moves", script, "--movie", dir.file("x.png"), lumos},
+         "error: [shot:N] --movie writes an animated GIF, not a PNG or BMP picture: invalid value \"X\"\n"},
+        {run + argv{"--moves", script, "--movie", dir.file("x.BMP"), lumos},
+         "error: [shot:N] --movie writes an animated GIF, not a PNG or BMP picture: invalid value \"X\"\n"},
         {run + argv{"--moves", script, "--scale", "5", "--movie", dir.file("x.gif"), lumos},
          "error: [shot:N] --scale: invalid value \"5\"\n"},
         {run + argv{"--moves", script, "--scale", "2", "--out", dir.file("x.bmp"), lumos},
@@ -285,10 +298,46 @@ TEST_F(MovieCli, BadInputIsOneLineStatusTwoAndNothingWritten)
     for (const refusal& c : cases) {
         programresult r = shot(c.args);
         std::string err = std::regex_replace(r.err, std::regex("\\] /[^ :]*: "), "] X: ");
+        err = std::regex_replace(err, std::regex("\"/[^\"]*\""), "\"X\"");
         EXPECT_EQ(r.status, 2) << c.line;
         EXPECT_EQ(err, c.line);
         EXPECT_EQ(files(), before) << c.line;
+        EXPECT_TRUE(std::filesystem::is_fifo(dir.path / "pipe.gif")) << c.line;
     }
+}
+
+// A solution file cut short before the level's record: the reader names the
+// damage, and the last line does not say that the level has no solution.
+TEST_F(MovieCli, ASolutionFileCutShortSaysSoAndWritesNothing)
+{
+    argv run{"--ruleset", "ms", "--level", "5"};
+    ASSERT_EQ(replay(run + argv{"--moves", solutions + "ms/05.moves", "--record", dir.file("sol.mvs"), lumos}).status, 0);
+    std::string bytes = slurp(dir.file("sol.mvs"));
+    ASSERT_GT(bytes.size(), 60u);
+    dir.write("cut.mvs", bytes.substr(0, bytes.size() - 10));
+    std::vector<std::string> before = files();
+    programresult r = shot(run + argv{"--solutions", dir.file("cut.mvs"), "--movie", dir.file("x.gif"), lumos});
+    EXPECT_EQ(r.status, 2);
+    std::string last = std::regex_replace(r.err, std::regex("\\] /[^ :]*: "), "] X: ");
+    last = last.substr(last.rfind("error: [shot"));
+    EXPECT_EQ(last, "error: [shot:N] X: no solution of level 5 in the part of the file that could be read\n");
+    EXPECT_EQ(files(), before);
+}
+
+// A name that is a link to a file: the file gets the movie and the link
+// stays a link.
+TEST_F(MovieCli, AMovieThroughALinkFillsTheFileItNames)
+{
+    dir.write("runs.gif", std::string("old"));
+    std::filesystem::create_symlink("runs.gif", dir.path / "latest.gif");
+    programresult r = shot({"--ruleset", "ms", "--level", "1", "--moves", solutions + "ms/01.moves", "--movie",
+                            dir.file("latest.gif"), lumos});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "latest.gif"));
+    movie m;
+    ASSERT_TRUE(decode(dir.file("runs.gif"), m));
+    EXPECT_GT(m.frames.size(), 2u);
+    EXPECT_EQ(files(), (std::vector<std::string>{"latest.gif", "runs.gif"}));
 }
 
 } // namespace

@@ -149,6 +149,12 @@ bool putframe(gifwriter& movie, const framepart& part, const std::vector<GifPixe
     // show through.
     GifByteType control[4] = {GifByteType(DISPOSE_DO_NOT << 2 | 1), GifByteType(part.delay & 0xFF),
                               GifByteType(part.delay >> 8 & 0xFF), GifByteType(part.transparent)};
+    // A frame on the movie's palette after one with its own: giflib drops
+    // the one it kept of the frame before without freeing it.
+    if (!part.map && movie.gif->Image.ColorMap) {
+        GifFreeMapObject(movie.gif->Image.ColorMap);
+        movie.gif->Image.ColorMap = nullptr;
+    }
     if (EGifPutExtension(movie.gif, GRAPHICS_EXT_FUNC_CODE, 4, control) != GIF_OK ||
         EGifPutImageDesc(movie.gif, part.x * s, part.y * s, part.w * s, part.h * s, false, part.map) != GIF_OK)
         return failed(movie, movie.gif->Error);
@@ -178,7 +184,24 @@ int opengif(gifwriter& movie, const char* path, int width, int height, int scale
     for (std::size_t i = 0; i < palette.size(); ++i)
         movie.index[palette[i]] = int(i);
 
-    movie.temppath = movie.path + ".XXXXXX";
+    // The file is made beside its target and renamed over it, which would
+    // replace whatever the name is: a folder is refused at once, as is
+    // anything else that is not a plain file (a device, a pipe), and a link
+    // is followed, so that the file it names gets the movie and it stays.
+    struct stat target;
+    if (stat(path, &target) == 0 && !S_ISREG(target.st_mode)) {
+        ERRMSG(path, "%s", S_ISDIR(target.st_mode) ? std::strerror(EISDIR) : "not a plain file");
+        return 0;
+    }
+    movie.target = movie.path;
+    struct stat link;
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = realpath(path, nullptr)) {
+            movie.target = real;
+            std::free(real);
+        }
+    }
+    movie.temppath = movie.target + ".XXXXXX";
     errno = 0;
     movie.fd = mkstemp(movie.temppath.data());
     if (movie.fd < 0) {
@@ -299,6 +322,10 @@ int putgifframe(gifwriter& movie, const uint32_t* frame, int delay)
 
 int holdgifframe(gifwriter& movie, int delay)
 {
+    if (movie.previous.empty()) {
+        ERRMSG(movie.path.c_str(), "no frame to hold");
+        return 0;
+    }
     std::vector<uint32_t> last = movie.previous;
     return putgifframe(movie, last.data(), delay);
 }
@@ -331,7 +358,7 @@ int closegif(gifwriter& movie, bool keep)
         ok = false;
     }
     movie.fd = -1;
-    if (keep && ok && std::rename(movie.temppath.c_str(), movie.path.c_str()) != 0) {
+    if (keep && ok && std::rename(movie.temppath.c_str(), movie.target.c_str()) != 0) {
         ERRMSG(movie.path.c_str(), "%s", std::strerror(errno));
         ok = false;
     }

@@ -45,6 +45,7 @@ struct gifwriter {
     std::vector<uint8_t> bytes; // the file so far
     int fd = -1;
     std::string path, temppath;
+    std::string target; // what the file is renamed to: path, or the file a link names
     int width = 0, height = 0, scale = 1;
     std::vector<uint32_t> palette;           // the global palette
     std::unordered_map<uint32_t, int> index; // colour -> global index
@@ -61,6 +62,7 @@ int opengif(gifwriter& movie, const char* path, int width, int height, int scale
 // does), the unchanged pixels in it transparent. 1, or 0 after a report.
 int putgifframe(gifwriter& movie, const uint32_t* frame, int delay);
 // Adds the last frame once more, shown for delay hundredths of a second.
+// 1, or 0 after a report (there is no frame yet).
 int holdgifframe(gifwriter& movie, int delay);
 // Finishes the file and moves it to its name (keep), or removes it. 1, or
 // 0 after a report; nothing is left behind on failure.

@@ -17,6 +17,7 @@
 #include "solution.h"
 #include "verify.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,7 +58,8 @@ const char usage[] =
     "  --out FILE            the picture: a 24-bit BMP, or a PNG when FILE ends in .png\n"
     "  --movie FILE          the whole run (to --tick T, if given) as an animated GIF:\n"
     "                        one frame per tick at 20 frames a second, the last held\n"
-    "                        for two seconds\n"
+    "                        for two seconds (a name ending in .png or .bmp is\n"
+    "                        refused)\n"
     "  --scale N             the movie enlarged N times, 1-4 (default 1)\n";
 
 [[noreturn]] void usageerror(const char* what, const char* value)
@@ -83,6 +85,13 @@ void endfigures(const char* value, int figures[4])
         figures[i] = int(v);
         p = end + 1;
     }
+}
+
+// Whether name ends in ending, in either case.
+bool endsincase(const char* name, const char* ending)
+{
+    std::size_t n = std::strlen(name), e = std::strlen(ending);
+    return n >= e && strcasecmp(name + n - e, ending) == 0;
 }
 
 // A path given relative to where the tool was started, made to survive the
@@ -180,14 +189,19 @@ int writemovie(mv::levelsetup* level, int ruleset, const mv::runsettings& settin
 }
 
 // The level's stored solution as the run to play. 1, or 0 after a report.
+// A file read only up to damage (readtoend false) may hold the level's
+// solution past it.
 int storedsolution(mv::levelsetup* level, mv::runsettings& settings, std::vector<mv::scriptmove>& moves,
-                   const char* file)
+                   const char* file, bool readtoend)
 {
     switch (mv::storedrun(level, settings.lasttick, &settings, &moves)) {
     case mv::VERIFY_OK:
         return 1;
     case mv::VERIFY_NOSOLUTION:
-        ERRMSG(file, "no solution of level %d is stored", level->number);
+        if (readtoend)
+            ERRMSG(file, "no solution of level %d is stored", level->number);
+        else
+            ERRMSG(file, "no solution of level %d in the part of the file that could be read", level->number);
         return 0;
     default:
         ERRMSG(file, "the stored solution of level %d is damaged", level->number);
@@ -245,6 +259,10 @@ int main(int argc, char** argv)
         usageerror("--scale enlarges a movie: it needs --movie", nullptr);
     if (!scale)
         scale = 1;
+    // --out picks the picture's kind by the name's ending; a movie has only
+    // one kind, and a name that says otherwise would mislabel it.
+    if (moviefile && (endsincase(moviefile, ".png") || endsincase(moviefile, ".bmp")))
+        usageerror("--movie writes an animated GIF, not a PNG or BMP picture", moviefile);
     if (moviefile && endscreen)
         usageerror("--end draws one picture: it takes no --movie", nullptr);
     if (solutionsfile && options.movesfile)
@@ -312,7 +330,8 @@ int main(int argc, char** argv)
     mv::runsettings& settings = options.settings;
     if (level && tick >= 0)
         settings.lasttick = int(tick);
-    if (level && solutionsfile && !storedsolution(level, settings, moves, solutionsfile))
+    if (level && solutionsfile && !storedsolution(level, settings, moves, solutionsfile,
+                                                      !(series.seriesflags & mv::GSF_DONTSAVE)))
         level = nullptr;
     if (level && moviefile) {
         mv::setrulesetplatformhook(rulesetplatform);
