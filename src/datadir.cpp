@@ -121,9 +121,12 @@ int parsedatadir()
             ERRMSG(seriesdir, "can't access directory");
         return 1;
     }
-    for (const dataconfig& c : configs)
+    for (const dataconfig& c : configs) {
+        errno = 0;
         if (!c.kept && !writeconfig(c))
-            ERRMSG(nullptr, "write error in parsedatadir()");
+            ERRMSG(c.path.c_str(), "write error in parsedatadir(): %s",
+                   errno ? std::strerror(errno) : "cut short");
+    }
     return 1;
 }
 
