@@ -124,13 +124,15 @@ int parsedatadir()
         return 1;
     }
     // A folder that refuses one file mostly refuses them all: the first
-    // failure is reported, naming the folder and why, and the rest are
-    // still tried.
+    // failure is reported, naming its file and why, and the rest are still
+    // tried.
     bool reported = false;
     for (const dataconfig& c : configs) {
+        errno = 0;
         if (c.kept || writeconfig(c) || reported)
             continue;
-        ERRMSG(seriesdir, "write error in parsedatadir(): %s", std::strerror(errno));
+        ERRMSG(c.path.c_str(), "write error in parsedatadir(): %s",
+               errno ? std::strerror(errno) : "cut short");
         reported = true;
     }
     return 1;

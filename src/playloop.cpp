@@ -384,8 +384,7 @@ int runcurrentlevel(playcontext* context)
     return dispatch(context, ok);
 }
 
-// The score screen's line for a save that failed, by its cause.
-static std::string savenotice(int error)
+std::string savenotice(int error)
 {
     switch (error) {
     case EACCES:
@@ -402,7 +401,7 @@ static std::string savenotice(int error)
     case ENOTDIR:
         return "NOT SAVED: no save folder";
     case -1:
-        return "NOT SAVED";
+        return *lastsavefailure() ? std::string("NOT SAVED: ") + lastsavefailure() : "NOT SAVED";
     default:
         return std::string("NOT SAVED: ") + std::strerror(error);
     }

@@ -5,6 +5,8 @@
 
 #include "series.h"
 
+#include <string>
+
 namespace mv {
 
 // The state of level play between calls, owned by the main menu.
@@ -35,6 +37,9 @@ int changecurrentgame(playcontext* context, int offset);
 int islastinseries(const playcontext* context, int index);
 // Whether the level at index has a stored solution.
 int issolved(const playcontext* context, int index);
+// The score screen's line for a save that failed with `error` (the
+// playcontext's saveerror), naming its cause when one is known.
+std::string savenotice(int error);
 // Marks the level at index as reached and saves the solution file when it
 // was not reached before.
 void passwordseen(playcontext* context, int index);

@@ -117,6 +117,25 @@ TEST(DataDir, NamedPipeInPlaceOfAConfigurationIsLeftAlone)
     EXPECT_EQ(slurp("sets/pack-lynx.dac"), "file=pack.dat\nruleset=lynx\n");
 }
 
+// A configuration file that cannot be written (a link to a folder that is
+// not there) is one line naming it and saying why; the other is written.
+TEST(DataDir, AConfigurationThatCannotBeWrittenIsNamed)
+{
+    inside in;
+    fs::create_directories("data");
+    fs::create_directories("sets");
+    in.dir.write("data/pack.dat", std::string("x"));
+    fs::create_symlink("../nowhere/pack-ms.dac", "sets/pack-ms.dac");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::parsedatadir(), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::regex_replace(err, std::regex(R"(\[morvane:[0-9]+\])"), "[morvane:N]"),
+              "error: [morvane:N] ./sets/pack-ms.dac: write error in parsedatadir(): No such "
+              "file or directory\n");
+    EXPECT_EQ(slurp("sets/pack-lynx.dac"), "file=pack.dat\nruleset=lynx\n");
+    EXPECT_FALSE(fs::exists("nowhere"));
+}
+
 // A first start finds no "./sets/" and makes it.
 TEST(DataDir, MissingSetsDirectoryIsMade)
 {
@@ -154,8 +173,8 @@ TEST(DataDir, UnusableSetsFolderIsReportedOnce)
 
 // Configuration files that cannot be written (here links into a missing
 // folder, which not even the superuser can follow) are one report naming
-// the level set folder and the reason, however many there are; the others
-// are still written.
+// the first of them and the reason, however many there are; the others are
+// still written.
 TEST(DataDir, UnwritableConfigurationsAreOneReport)
 {
     const struct {
@@ -177,8 +196,8 @@ TEST(DataDir, UnwritableConfigurationsAreOneReport)
         EXPECT_EQ(mv::parsedatadir(), 1);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::regex_replace(err, std::regex(R"(\[morvane:[0-9]+\])"), "[morvane:N]"),
-                  "error: [morvane:N] ./sets: write error in parsedatadir(): No such file or "
-                  "directory\n");
+                  "error: [morvane:N] ./sets/a-ms.dac: write error in parsedatadir(): No such "
+                  "file or directory\n");
         for (const std::string& name : c.written)
             EXPECT_TRUE(fs::is_regular_file(fs::path("sets") / name)) << name;
         EXPECT_FALSE(fs::exists("missing"));

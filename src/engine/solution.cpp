@@ -39,6 +39,8 @@ std::string pendingpath, pendingtemp;
 
 // Why the save under way failed, in words: the system's text, or ours.
 std::string failure;
+// The words of the last save that failed without an error number.
+std::string shownfailure;
 
 // Notes why the save failed: the system's text when the error number has
 // one, else `message`. Returns 0.
@@ -441,9 +443,12 @@ int readsolutions(gameseries* series)
     return 1;
 }
 
+const char* lastsavefailure() { return shownfailure.c_str(); }
+
 int savesolutions(gameseries* series)
 {
     callsoundupdatehook();
+    shownfailure.clear();
     if (readonly)
         return 1;
 
@@ -461,6 +466,7 @@ int savesolutions(gameseries* series)
         std::string name = file->filename ? file->filename
                                           : savedpath(solutionfilename(series->listedname));
         errno = 0;
+        shownfailure = "its file is unreadable";
         return notsaved(name.c_str(), "it could not be read in full when the set was loaded");
     }
     failure.clear();
@@ -468,6 +474,8 @@ int savesolutions(gameseries* series)
     if (!opensolutionfile(file, series->listedname, 1)) {
         if (failure.empty())
             savefailure("can't access file");
+        if (!errno)
+            shownfailure = failure;
         std::string name =
             file->filename ? file->filename : savedpath(solutionfilename(series->listedname));
         return notsaved(name.c_str(), failure);
@@ -487,6 +495,8 @@ int savesolutions(gameseries* series)
     if (!written)
         savefailure("write error");
     int error = errno;
+    if (!error)
+        shownfailure = failure;
     std::string name = file->filename ? file->filename : "solution file";
     abandonsave(file);
     errno = error;

@@ -29,6 +29,9 @@ int expandsolution(expandedsolution* info, const levelsetup* level);
 int opensolutionfile(fileinfo* file, const char* listedname, int writing);
 int readsolutions(gameseries* series);
 int savesolutions(gameseries* series);
+// Why the last save failed when no error number says it, in a few words
+// for the score screen ("not a regular file"); "" otherwise.
+const char* lastsavefailure();
 void clearsolutions(gameseries* series);
 int findlevelinseries(const gameseries* series, int number, const char* password);
 int loadsolutionsetname(const char* filename, char* buffer);

@@ -228,8 +228,11 @@ void loadsongs()
         fileinfo file;
         clearfileinfo(&file);
         const char* why = nullptr;
+        bool reported = false;
         if (!fileopen(&file, path.c_str(), "rb", nullptr)) {
-            why = errno == ENOTREGULAR ? "not a regular file" : std::strerror(errno);
+            // What is no regular file has had its report from the open.
+            reported = errno == ENOTREGULAR;
+            why = std::strerror(errno);
         } else {
             MikMod_errno = 0;
             songs[i] = Player_LoadFP(file.stream, songchannels[i], 0);
@@ -238,7 +241,8 @@ void loadsongs()
         }
         fileclose(&file, nullptr);
         if (!songs[i]) {
-            WARN("Could not initialize music, reason: %s: %s\n", path.c_str(), why);
+            if (!reported)
+                WARN("Could not initialize music, reason: %s: %s\n", path.c_str(), why);
             freesongs();
             return;
         }

@@ -15,12 +15,14 @@
 #include "testart.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -791,6 +793,54 @@ TEST_F(PlayLoop, AFailedSaveIsNoticedOnTheScoreScreen)
     std::filesystem::create_directory(dir.path / "save");
     loadset(threelevels);
     EXPECT_FALSE(mv::issolved(&context, 2));
+}
+
+// The score screen's notice names the cause of a failed save also when no
+// error number gives one: a solution file that could not be read when the
+// set was loaded, or something other than a file in its place.
+TEST_F(PlayLoop, TheNoticeOfAFailedSaveNamesItsCause)
+{
+    std::vector<keystep> win = tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT) +
+                               release(SCREEN_SCORE, SDLK_RIGHT) + tap(SCREEN_SCORE, SDLK_RETURN, 100);
+    loadset(threelevels);
+    script(win);
+    ASSERT_EQ(mv::runcurrentlevel(&context), 1);
+    const std::string saved = solutionfile(dir);
+    ASSERT_NE(saved, "");
+    const struct {
+        const char* label;
+        void (*spoil)(const std::string& file);
+        std::string notice;
+    } cases[] = {
+        {"a damaged file", [](const std::string& file) { std::ofstream(file) << "not solutions"; },
+         "NOT SAVED: its file is unreadable"},
+        {"a named pipe",
+         [](const std::string& file) {
+             std::filesystem::remove(file);
+             ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+         },
+         "NOT SAVED: not a regular file"},
+        {"a folder",
+         [](const std::string& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_directory(file);
+         },
+         "NOT SAVED: not a regular file"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(saved);
+        c.spoil(saved);
+        loadset(threelevels);
+        context.current = 2;
+        context.showending = 0;
+        script(win);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mv::runcurrentlevel(&context), 1) << c.label;
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(context.saveerror, 0) << c.label;
+        EXPECT_EQ(mv::savenotice(context.saveerror), c.notice) << c.label;
+    }
+    std::filesystem::remove_all(saved);
 }
 
 TEST_F(PlayLoop, ARulesetWithoutTileImagesEndsTheProcess)

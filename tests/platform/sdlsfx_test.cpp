@@ -11,10 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -433,6 +435,24 @@ TEST_F(Sound, DamagedSamplesAndModulesWarnAndStaySilent)
         EXPECT_FALSE(Player_Active()) << f.name;
         mv::_sdlsfxshutdown();
     }
+}
+
+// A song that is no regular file (a named pipe) is not waited on: its open
+// refuses it in one line naming it, music is unavailable, and no second
+// line repeats the cause.
+TEST_F(Sound, ASongThatIsNoFileIsOneLine)
+{
+    writetowav();
+    writesongs();
+    std::filesystem::remove(dir.path / "music/game2.mod");
+    ASSERT_EQ(mkfifo(dir.file("music/game2.mod").c_str(), 0600), 0);
+    std::string err = start();
+    EXPECT_EQ(std::regex_replace(err, std::regex(R"(\[fileio:[0-9]+\])"), "[fileio]"),
+              "error: [fileio] music/game2.mod: a named pipe, not a regular file\n");
+    mv::playmenusong();
+    mv::_updatesound();
+    EXPECT_FALSE(Player_Active());
+    mv::_sdlsfxshutdown();
 }
 
 // The WAV writer records what the game played: the menu song throughout and
