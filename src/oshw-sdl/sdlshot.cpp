@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace mv {
@@ -234,7 +235,11 @@ int savescreen(const char* path)
     }
     if (!ok) {
         ERRMSG(path, "%s", error ? std::strerror(error) : "write error");
-        std::remove(path);
+        // Only a plain file of ours is half written; a device, a pipe or a
+        // link the name stands for is not ours to delete.
+        struct stat st;
+        if (lstat(path, &st) == 0 && S_ISREG(st.st_mode))
+            std::remove(path);
         return 0;
     }
     return 1;

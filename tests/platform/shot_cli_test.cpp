@@ -280,4 +280,16 @@ TEST_F(ShotCli, AGameFolderWithoutAnImageFailsAsTheGameDoes)
     EXPECT_FALSE(std::filesystem::exists(dir.path / "x.bmp"));
 }
 
+// A picture that cannot be written is cleaned up only when it is a plain
+// file of its own: a name that stands for something else (here a link to a
+// device that is always full) is left as it was.
+TEST_F(ShotCli, AFailedWriteLeavesWhatTheNameStoodFor)
+{
+    std::filesystem::create_symlink("/dev/full", dir.path / "full.bmp");
+    programresult r = shot(outto("full.bmp") + argv{dat});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "full.bmp"));
+}
+
 } // namespace
