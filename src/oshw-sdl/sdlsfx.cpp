@@ -192,14 +192,19 @@ void startsong(int n)
 }
 
 // The player's volume goes to the mixer device; where there is none it
-// scales MikMod's own output: 100 is full, 0 silence, and in between a
-// straight line from 10 up, since MikMod turns the quietest music voices
-// into silence below that.
+// scales MikMod's own output: 100 is full, 0 silence. MikMod gives a voice
+// a whole-number volume, the output's level times the music's (a fifth)
+// over 64 for a music voice at full, so the music has 50 levels above
+// silence: each step of 2 down to 8 takes the next one down (the smallest
+// output level that reaches it), or two steps would sound the same. Below
+// that the music would fall silent, so the last steps keep the music's
+// level 3 and lower the output a little each (the effects and the quieter
+// music voices still follow).
 void applyvolume()
 {
     int level = 128;
     if (!gp2x_set_volume(volume, volume))
-        level = volume ? 8 + volume * 120 / 100 : 0;
+        level = volume >= 8 ? (volume * 64 + 49) / 50 : volume ? 7 + volume / 2 : 0;
     md_volume = static_cast<UBYTE>(level);
     // MikMod reads its volume when a voice's volume is set: the music does
     // so at every tick, a ringing effect only when it starts.

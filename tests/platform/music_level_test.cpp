@@ -162,8 +162,10 @@ TEST_F(MusicLevel, EveryVolumeStepDownIsQuieterAndZeroIsSilent)
     std::string wav = finish();
     for (size_t i = 0; i <= 50; ++i)
         levels.push_back(dbfs(sf::rms(wav, i * frames, (i + 1) * frames)));
+    // A step is taken by the output itself, not lost in the rounding of a
+    // voice's volume: at least a tenth of a decibel quieter.
     for (size_t i = 1; i <= 50; ++i)
-        EXPECT_LT(levels[i], levels[i - 1]) << "volume " << 100 - 2 * i;
+        EXPECT_LT(levels[i], levels[i - 1] - 0.1) << "volume " << 100 - 2 * i;
     EXPECT_LT(levels[50], -80.0) << "volume 0";
     for (size_t i = 0; i <= 50; ++i)
         std::printf("volume %zu: %.2f dBFS\n", 100 - 2 * i, levels[i]);
