@@ -16,9 +16,16 @@ function say(text) {
 // the key line (and the pad, when it shows).
 function fit() {
   var below = document.getElementById('keys').offsetHeight + 24;
+  var beside = 0;
   var pad = document.getElementById('pad');
-  if (!pad.hidden) below += pad.offsetHeight;
-  var scale = Math.floor(Math.min(window.innerWidth / 320, (window.innerHeight - below) / 240));
+  if (!pad.hidden && window.matchMedia('(orientation: landscape)').matches) {
+    // Held sideways, the pad's two halves stand beside the picture.
+    beside = document.getElementById('directions').offsetWidth +
+      document.getElementById('buttons').offsetWidth + 48;
+  } else if (!pad.hidden) {
+    below += pad.offsetHeight;
+  }
+  var scale = Math.floor(Math.min((window.innerWidth - beside) / 320, (window.innerHeight - below) / 240));
   scale = Math.max(1, scale);
   // A style sheet rule: the browser's SDL clears the canvas's own size.
   document.documentElement.style.setProperty('--scale', scale);
@@ -116,6 +123,7 @@ function settleReleases() {
 function setupPad() {
   var padElement = document.getElementById('pad');
   padElement.hidden = false;
+  document.documentElement.classList.add('touch');
   document.getElementById('keys').textContent =
     'The pad moves · OK chooses · SELECT goes back, and in play opens the menu · -10 and +10 jump ten levels';
   padElement.querySelectorAll('button').forEach(function(button) {
