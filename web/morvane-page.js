@@ -112,7 +112,7 @@ navigator.getGamepads = gamepadNow;
 // times since: during a touch the browser may hold back the game's timers,
 // so that a quick tap would come and go unseen.
 var SEENREADS = 4;
-var releases = []; // { reads, release } of taps let go too early
+var releases = []; // { button, reads, release } of taps let go too early
 function settleReleases() {
   releases = releases.filter(function(r) {
     if (--r.reads > 0) return true;
@@ -132,8 +132,12 @@ function setupPad() {
       event.preventDefault();
       if (down) {
         readsAtDown = padReads;
+        // A tap let go too early and pressed again: the finger now holds
+        // the button, which the earlier tap's release must not let go.
+        releases = releases.filter(function(r) { return r.button !== button; });
       } else if (padReads - readsAtDown < SEENREADS) {
-        releases.push({ reads: SEENREADS - (padReads - readsAtDown), release: function() { set(false); } });
+        releases.push({ button: button, reads: SEENREADS - (padReads - readsAtDown),
+          release: function() { set(false); } });
         return;
       }
       set(down);
