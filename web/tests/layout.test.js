@@ -1,7 +1,8 @@
 // The page's layout at the window sizes people play in: the picture scaled
 // by a whole number, and the picture, the key line and (on a touch screen)
 // every button of the on-screen pad inside the window without scrolling,
-// no button over the picture.
+// no button over the picture; and no error on the way, not even a missing
+// file the browser asks for by itself.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -19,12 +20,14 @@ const inside = (r, w, h) => r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + 
 const overlap = (a, c) => a.x < c.x + c.width && c.x < a.x + a.width &&
   a.y < c.y + c.height && c.y < a.y + a.height;
 
-test('the picture, the key line and the pad all fit the window', async () => {
+test('the page loads without an error, and the picture, the key line and the pad all fit the window', async () => {
   const server = await b.serve();
   const { browser, close } = await b.launch();
   try {
     for (const w of windows) {
-      const { page } = await b.openGame(browser, server.url, w.viewport);
+      const { page, errors } = await b.openGame(browser, server.url, w.viewport);
+      // The splash: the game has started.
+      await b.changedPicture(page, null, 30000, 1000);
       const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
       const got = await page.evaluate(`(${function(box) {
         return { canvas: box(document.getElementById('screen')), keys: box(document.getElementById('keys')),
@@ -41,6 +44,7 @@ test('the picture, the key line and the pad all fit the window', async () => {
         assert.ok(inside(button, width, height), `${w.name}: a pad button is in the window`);
         assert.ok(!overlap(button, got.canvas), `${w.name}: a pad button is off the picture`);
       }
+      assert.deepStrictEqual(errors, [], `${w.name}: no errors, not even a missing file`);
       await page.close();
     }
   } finally {

@@ -43,7 +43,7 @@ test('a quick tap followed by a hold of the same button stays held until the fin
         `${selector} is seen after a quick tap`);
       assert.ok(!held(await readPad(page, 10)), `${selector} is let go after the quick tap`);
     }
-    assert.deepStrictEqual(errors.filter((e) => !/404/.test(e)), []);
+    assert.deepStrictEqual(errors, [], 'no errors, not even a missing file');
   } finally {
     await close();
     server.stop();
