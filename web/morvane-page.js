@@ -198,7 +198,14 @@ function startGame(withStorage) {
         FS.mount(IDBFS, {}, '/game/sets');
         addRunDependency('morvane-storage');
         FS.syncfs(true, function(error) {
-          if (error) say('Saved games could not be read from this browser: ' + error);
+          if (error) {
+            // The first save would write the empty folders over what the
+            // browser keeps, deleting every stored run: this run keeps
+            // nothing instead, and the stored runs stay as they are.
+            ['/game/save', '/game/sets'].forEach(function(dir) { FS.unmount(dir); });
+            say('Saved games could not be read from this browser (' + error +
+              '): they are left as they were, and this run will not be saved.');
+          }
           removeRunDependency('morvane-storage');
         });
       }
