@@ -16,9 +16,16 @@ function say(text) {
 // the key line (and the pad, when it shows).
 function fit() {
   var below = document.getElementById('keys').offsetHeight + 24;
+  var beside = 0;
   var pad = document.getElementById('pad');
-  if (!pad.hidden) below += pad.offsetHeight;
-  var scale = Math.floor(Math.min(window.innerWidth / 320, (window.innerHeight - below) / 240));
+  if (!pad.hidden && window.matchMedia('(orientation: landscape)').matches) {
+    // Held sideways, the pad's two halves stand beside the picture.
+    beside = document.getElementById('directions').offsetWidth +
+      document.getElementById('buttons').offsetWidth + 48;
+  } else if (!pad.hidden) {
+    below += pad.offsetHeight;
+  }
+  var scale = Math.floor(Math.min((window.innerWidth - beside) / 320, (window.innerHeight - below) / 240));
   scale = Math.max(1, scale);
   // A style sheet rule: the browser's SDL clears the canvas's own size.
   document.documentElement.style.setProperty('--scale', scale);
@@ -105,7 +112,7 @@ navigator.getGamepads = gamepadNow;
 // times since: during a touch the browser may hold back the game's timers,
 // so that a quick tap would come and go unseen.
 var SEENREADS = 4;
-var releases = []; // { reads, release } of taps let go too early
+var releases = []; // { button, reads, release } of taps let go too early
 function settleReleases() {
   releases = releases.filter(function(r) {
     if (--r.reads > 0) return true;
@@ -116,6 +123,7 @@ function settleReleases() {
 function setupPad() {
   var padElement = document.getElementById('pad');
   padElement.hidden = false;
+  document.documentElement.classList.add('touch');
   document.getElementById('keys').textContent =
     'The pad moves · OK chooses · SELECT goes back, and in play opens the menu · -10 and +10 jump ten levels';
   padElement.querySelectorAll('button').forEach(function(button) {
@@ -124,8 +132,12 @@ function setupPad() {
       event.preventDefault();
       if (down) {
         readsAtDown = padReads;
+        // A tap let go too early and pressed again: the finger now holds
+        // the button, which the earlier tap's release must not let go.
+        releases = releases.filter(function(r) { return r.button !== button; });
       } else if (padReads - readsAtDown < SEENREADS) {
-        releases.push({ reads: SEENREADS - (padReads - readsAtDown), release: function() { set(false); } });
+        releases.push({ button: button, reads: SEENREADS - (padReads - readsAtDown),
+          release: function() { set(false); } });
         return;
       }
       set(down);
@@ -186,7 +198,14 @@ function startGame(withStorage) {
         FS.mount(IDBFS, {}, '/game/sets');
         addRunDependency('morvane-storage');
         FS.syncfs(true, function(error) {
-          if (error) say('Saved games could not be read from this browser: ' + error);
+          if (error) {
+            // The first save would write the empty folders over what the
+            // browser keeps, deleting every stored run: this run keeps
+            // nothing instead, and the stored runs stay as they are.
+            ['/game/save', '/game/sets'].forEach(function(dir) { FS.unmount(dir); });
+            say('Saved games could not be read from this browser (' + error +
+              '): they are left as they were, and this run will not be saved.');
+          }
           removeRunDependency('morvane-storage');
         });
       }
