@@ -10,9 +10,14 @@ set(MORVANE_WEBGAME "" CACHE PATH "the game folder the page preloads")
 add_library(morvane-browser STATIC src/oshw-sdl/browser/sdlbrowser.cpp)
 
 # A page has no PulseAudio server: its stand-in takes the output's place.
+# The picture reaches the page by a whole copy and a flip of the browser's
+# surfaces, not by the desktop's converting copy of changed rows (whose
+# vector path is for x86 only).
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/oshw-sdl/*.cpp)
-list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/oshw-sdl/sdlpulse.cpp)
-list(APPEND PLATFORM_SOURCES src/oshw-sdl/browser/nopulse.cpp)
+list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/oshw-sdl/sdlpulse.cpp
+  ${CMAKE_SOURCE_DIR}/src/oshw-sdl/sdlenlarge.cpp)
+list(APPEND PLATFORM_SOURCES src/oshw-sdl/browser/nopulse.cpp
+  src/oshw-sdl/browser/pagecopy.cpp)
 add_library(morvane-platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(morvane-platform PUBLIC src/oshw-sdl ${MORVANE_WEBDEPS}/include)
 target_compile_options(morvane-platform PRIVATE

@@ -221,6 +221,14 @@ SDL_Surface* browsersetvideomode(int width, int height, int, Uint32)
     return screen;
 }
 
+// No screen known: the window opens at its defaults, the picture's own
+// size (scale 1) and 16 bits, which browsersetvideomode makes 32.
+const SDL_VideoInfo* browservideoinfo()
+{
+    static const SDL_VideoInfo none{};
+    return &none;
+}
+
 int browserflip(SDL_Surface* screen)
 {
     if (!screen || !screen->pixels)

@@ -21,6 +21,10 @@
 #define SDL_UnlockSurface browserunlocksurface
 #define SDL_SetVideoMode browsersetvideomode
 #define SDL_Flip browserflip
+// The browser's SDL fills in only the canvas's size and leaves the rest of
+// what it reports about the screen (its pixel format among it) as whatever
+// the memory held: a page has no screen of its own to report.
+#define SDL_GetVideoInfo browservideoinfo
 // An outlined rectangle: the browser's version draws a blurred line.
 #define rectangleRGBA browserrectangle
 // The browser reports its key state under the newer name.
