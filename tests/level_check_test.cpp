@@ -118,6 +118,31 @@ TEST(LevelCheck, IceCornersAndToggleWallsCloseAGapOnlyWhenTheRulesSay)
         EXPECT_EQ(check(c.level), c.expected) << c.name;
 }
 
+// Under the Lynx rules the lower layer may hold a tile only beneath a
+// monster, a block or the hero, and the map only one hero: the game refuses
+// any other level as unplayable.
+TEST(LevelCheck, LevelsTheLynxRulesRefuseAreFound)
+{
+    const std::string room = "map\n######\n#@ OE#\n######\nend\n";
+    struct Case {
+        const char* name;
+        std::string level;
+        lines expected;
+    } cases[] = {
+        {"a key under the hero, a button under a block", room + "lower\n\n b -\nend\n", {}},
+        {"a ziza under floor", room + "lower\n\n  c\nend\n",
+         {"level 1 (2,1): code 0x02 lies under no monster, block or hero (the Lynx rules refuse the level)"}},
+        {"a block under a block", room + "lower\n\n   O\nend\n",
+         {"level 1 (3,1): code 0x0A lies under no monster, block or hero (the Lynx rules refuse the level)"}},
+        {"a bug under the hero", "legend U Bug_East\n" + room + "lower\n\n U\nend\n",
+         {"level 1 (1,1): code 0x43 lies under no monster, block or hero (the Lynx rules refuse the level)"}},
+        {"two heroes", "map\n######\n#@ @E#\n######\nend\n",
+         {"level 1 (3,1): a second hero (the Lynx rules refuse the level)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(check(c.level), c.expected) << c.name;
+}
+
 TEST(LevelCheck, EveryLevelIsCheckedUnderItsOwnNumber)
 {
     std::vector<uint8_t> data;

@@ -189,7 +189,7 @@ void checklevel(const level& lv, std::vector<levelfinding>& out)
                        std::move(what)});
     };
     unsigned zizas = 0;
-    int hero = -1;
+    int hero = -1, walkers = 0;
     for (int c = 0; c < MAPCELLS; ++c) {
         for (int t : {lv.top[c], lv.bottom[c]}) {
             zizas += t == T_ZIZA;
@@ -201,6 +201,19 @@ void checklevel(const level& lv, std::vector<levelfinding>& out)
         }
         if (hero < 0 && ishero(lv.top[c]))
             hero = c;
+        // only the walking hero's codes count: a swimming one is another kind
+        if (lv.top[c] >= 0x6C && lv.top[c] <= 0x6F && ++walkers == 2)
+            find(c, "a second hero (the Lynx rules refuse the level)");
+        int under = lv.bottom[c];
+        bool carrier = ismonstercode(lv.top[c]) || isblock(lv.top[c]) || ishero(lv.top[c]);
+        if (under != 0 && (!carrier || ismonstercode(under) || isblock(under) || ishero(under))) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf,
+                          "code 0x%02X lies under no monster, block or hero (the Lynx rules "
+                          "refuse the level)",
+                          under);
+            find(c, buf);
+        }
     }
     if (zizas < lv.chipsneeded)
         find(-1, "needs " + std::to_string(lv.chipsneeded) + " IC zizas but the map holds " +
