@@ -85,6 +85,64 @@ TEST(LevelCheck, OneLevelPerFinding)
         EXPECT_EQ(check(c.level), c.expected) << c.name;
 }
 
+// A gap in the east wall at (4,2), stopped (or not) by the tile drawn there
+// or next to it; the hero at (1,1) walks to it along row 2.
+TEST(LevelCheck, IceCornersAndToggleWallsCloseAGapOnlyWhenTheRulesSay)
+{
+    const std::string legend = "legend 1 IceCorner_NorthWest\nlegend 2 IceCorner_NorthEast\n"
+                               "legend 3 IceCorner_SouthEast\nlegend 4 IceCorner_SouthWest\n"
+                               "legend [ ToggleWall_Closed\nlegend ] ToggleWall_Open\n"
+                               "legend ! GreenButton\n";
+    auto gap = [&](const char* row2, const char* row1 = "#@ E#") {
+        return legend + "map\n#####\n" + row1 + "\n" + row2 + "\n#####\nend\n";
+    };
+    const lines open{"level 1 (5,0): the hero can reach the map's edge: the level is not closed"};
+    struct Case {
+        const char* name;
+        std::string level;
+        lines expected;
+    } cases[] = {
+        {"a corner walled on the west, entered from the west", gap("#  1 "), {}},
+        {"a corner walled on the west, in the gap", gap("#   4"), {}},
+        {"a corner walled on the east, left to the east", gap("#   2"), {}},
+        {"a corner walled on the east, left to the east, south side", gap("#   3"), {}},
+        {"a corner walled south and west, entered from the north and left to the east",
+         gap("#E 4 ", "#@  #"), open},
+        {"a closed toggle wall and no green button", gap("#   ["), {}},
+        {"a closed toggle wall and a green button", gap("#   [", "#@!E#"), open},
+        {"a closed toggle wall and a green button under a block",
+         gap("# O [") + "lower\n\n\n  !\nend\n", open},
+        {"an open toggle wall and no green button", gap("#   ]"), open},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(check(c.level), c.expected) << c.name;
+}
+
+// Under the Lynx rules the lower layer may hold a tile only beneath a
+// monster, a block or the hero, and the map only one hero: the game refuses
+// any other level as unplayable.
+TEST(LevelCheck, LevelsTheLynxRulesRefuseAreFound)
+{
+    const std::string room = "map\n######\n#@ OE#\n######\nend\n";
+    struct Case {
+        const char* name;
+        std::string level;
+        lines expected;
+    } cases[] = {
+        {"a key under the hero, a button under a block", room + "lower\n\n b -\nend\n", {}},
+        {"a ziza under floor", room + "lower\n\n  c\nend\n",
+         {"level 1 (2,1): code 0x02 lies under no monster, block or hero (the Lynx rules refuse the level)"}},
+        {"a block under a block", room + "lower\n\n   O\nend\n",
+         {"level 1 (3,1): code 0x0A lies under no monster, block or hero (the Lynx rules refuse the level)"}},
+        {"a bug under the hero", "legend U Bug_East\n" + room + "lower\n\n U\nend\n",
+         {"level 1 (1,1): code 0x43 lies under no monster, block or hero (the Lynx rules refuse the level)"}},
+        {"two heroes", "map\n######\n#@ @E#\n######\nend\n",
+         {"level 1 (3,1): a second hero (the Lynx rules refuse the level)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(check(c.level), c.expected) << c.name;
+}
+
 TEST(LevelCheck, EveryLevelIsCheckedUnderItsOwnNumber)
 {
     std::vector<uint8_t> data;

@@ -24,8 +24,14 @@ enum : uint8_t {
     T_BLOCK = 0x0A,
     T_EXIT = 0x15,
     T_DOORBLUE = 0x16, // red, green, yellow follow
+    T_ICENORTHWEST = 0x1A,
+    T_ICENORTHEAST = 0x1B,
+    T_ICESOUTHEAST = 0x1C,
+    T_ICESOUTHWEST = 0x1D,
     T_REALBLUEWALL = 0x1F,
     T_SOCKET = 0x22,
+    T_GREENBUTTON = 0x23,
+    T_TOGGLECLOSED = 0x25,
     T_TELEPORT = 0x29,
     T_APPEARINGWALL = 0x2C,
     T_HINT = 0x2F,
@@ -51,10 +57,15 @@ bool issolid(int code)
            code >= FIRSTNONTILE;
 }
 
-// Whether a thin wall on this cell closes its side dir.
+// Whether a thin wall or an ice corner on this cell closes its side dir: an
+// ice corner's two walled sides can be neither entered nor left by.
 bool closesside(int code, int dir)
 {
     switch (code) {
+    case T_ICENORTHWEST: return dir == NORTH || dir == WEST;
+    case T_ICENORTHEAST: return dir == NORTH || dir == EAST;
+    case T_ICESOUTHEAST: return dir == SOUTH || dir == EAST;
+    case T_ICESOUTHWEST: return dir == SOUTH || dir == WEST;
     case T_WALLNORTH: return dir == NORTH;
     case T_WALLWEST: return dir == WEST;
     case T_WALLSOUTH: return dir == SOUTH;
@@ -90,14 +101,20 @@ struct means {
 // Everything the hero might reach from start, as generously as the static
 // rules of either ruleset allow: doors open once a key of their colour is
 // reachable, the socket once enough zizas are, water once boots or any
-// block (to fill it) are there, fire only with fire boots; monsters, timing
-// and one-way floors are left out, and every teleport leads to every other.
+// block (to fill it) are there, fire only with fire boots, a closed toggle
+// wall when the map has a green button anywhere (a block or a monster may
+// press it); monsters, timing and one-way floors are left out, and every
+// teleport leads to every other. Thin walls and ice corners close their
+// walled sides both ways.
 std::array<bool, MAPCELLS> reach(const level& lv, int start)
 {
-    bool anyblock = false;
-    for (int c = 0; c < MAPCELLS; ++c)
+    bool anyblock = false, anygreenbutton = false;
+    for (int c = 0; c < MAPCELLS; ++c) {
         anyblock = anyblock || isblock(lv.top[c]) || isblock(lv.bottom[c]) ||
                    lv.top[c] == T_CLONEMACHINE;
+        // anything on the map may press it: the hero, a block, a monster
+        anygreenbutton = anygreenbutton || floorof(lv, c) == T_GREENBUTTON;
+    }
     means have;
     std::array<bool, MAPCELLS> seen{};
     for (;;) {
@@ -119,6 +136,8 @@ std::array<bool, MAPCELLS> reach(const level& lv, int start)
                 return have.waterboots || anyblock;
             if (code == T_FIRE)
                 return have.fireboots;
+            if (code == T_TOGGLECLOSED)
+                return anygreenbutton; // without a button it never opens
             if (code == T_SOCKET)
                 return have.zizas >= lv.chipsneeded;
             return true;
@@ -170,7 +189,7 @@ void checklevel(const level& lv, std::vector<levelfinding>& out)
                        std::move(what)});
     };
     unsigned zizas = 0;
-    int hero = -1;
+    int hero = -1, walkers = 0;
     for (int c = 0; c < MAPCELLS; ++c) {
         for (int t : {lv.top[c], lv.bottom[c]}) {
             zizas += t == T_ZIZA;
@@ -182,6 +201,19 @@ void checklevel(const level& lv, std::vector<levelfinding>& out)
         }
         if (hero < 0 && ishero(lv.top[c]))
             hero = c;
+        // only the walking hero's codes count: a swimming one is another kind
+        if (lv.top[c] >= 0x6C && lv.top[c] <= 0x6F && ++walkers == 2)
+            find(c, "a second hero (the Lynx rules refuse the level)");
+        int under = lv.bottom[c];
+        bool carrier = ismonstercode(lv.top[c]) || isblock(lv.top[c]) || ishero(lv.top[c]);
+        if (under != 0 && (!carrier || ismonstercode(under) || isblock(under) || ishero(under))) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf,
+                          "code 0x%02X lies under no monster, block or hero (the Lynx rules "
+                          "refuse the level)",
+                          under);
+            find(c, buf);
+        }
     }
     if (zizas < lv.chipsneeded)
         find(-1, "needs " + std::to_string(lv.chipsneeded) + " IC zizas but the map holds " +
