@@ -2,6 +2,7 @@
 // view with their text, and kept row by row so that a view that stays the
 // same is not blended again on every frame.
 #include "err.h"
+#include "sdlblend.h"
 #include "sdlgen.h"
 #include "sdloutdraw.h"
 
@@ -23,6 +24,8 @@ struct overlay {
     std::vector<Uint16> rows; // h rows below, then h rows of the result
     std::vector<bool> kept;   // the row's two copies are filled
     std::vector<bool> fresh;  // made anew in this frame
+    backdropblend blend;      // the backdrop laid without SDL, where that applies
+    bool ownblend = false;
     Uint16* under(int y) { return rows.data() + size_t(y) * size_t(w); }
     Uint16* result(int y) { return rows.data() + size_t(h + y) * size_t(w); }
 };
@@ -30,11 +33,25 @@ struct overlay {
 overlay overlays[2];
 int nextoverlay = 0;
 
-void blendrows(SDL_Surface* image, int y, int n, int w)
+// Rows [y, y + n) of the backdrop laid over the buffer at (4, 4 + y).
+void blendrows(overlay& o, SDL_Surface* image, int y, int n, int w)
 {
+    SDL_Surface* b = sdlg.buffer;
+    SDL_Rect clip;
+    SDL_GetClipRect(b, &clip);
+    bool inside = clip.x <= 4 && clip.y <= 4 + y && clip.x + clip.w >= 4 + w &&
+                  clip.y + clip.h >= 4 + y + n;
+    if (o.ownblend && inside) {
+        SDL_LockSurface(b);
+        for (int k = y; k < y + n; ++k)
+            layrow(o.blend, k,
+                   reinterpret_cast<Uint16*>(static_cast<Uint8*>(b->pixels) + (4 + k) * b->pitch) + 4);
+        SDL_UnlockSurface(b);
+        return;
+    }
     SDL_Rect part{4, Sint16(4 + y), Uint16(w), Uint16(n)};
     SDL_Rect at = part;
-    if (SDL_BlitSurface(image, &part, sdlg.buffer, &at) < 0)
+    if (SDL_BlitSurface(image, &part, b, &at) < 0)
         WARN("%s", SDL_GetError());
 }
 
@@ -53,6 +70,7 @@ overlay& slotfor(SDL_Surface* image, int w, int h, const std::string& text)
     o.rows.assign(size_t(w) * size_t(h) * 2, 0);
     o.kept.assign(size_t(h), false);
     o.fresh.assign(size_t(h), false);
+    o.ownblend = makebackdropblend(image, 4, 4, w, h, sdlg.buffer->format, o.blend);
     return o;
 }
 
@@ -63,7 +81,10 @@ void drawoverlay(SDL_Surface* image, int w, int h, const char* text,
 {
     SDL_Surface* b = sdlg.buffer;
     if (b->format->BytesPerPixel != 2 || w > b->w - 4 || h > b->h - 4) {
-        blendrows(image, 0, h, w);
+        SDL_Rect part{4, 4, Uint16(w), Uint16(h)};
+        SDL_Rect at = part;
+        if (SDL_BlitSurface(image, &part, b, &at) < 0)
+            WARN("%s", SDL_GetError());
         if (write)
             write(text);
         return;
@@ -91,7 +112,7 @@ void drawoverlay(SDL_Surface* image, int w, int h, const char* text,
         while (y + n < h && o.fresh[size_t(y + n)])
             ++n;
         if (n)
-            blendrows(image, y, n, w);
+            blendrows(o, image, y, n, w);
         y += n ? n : 1;
     }
     // The text is written only where rows were made anew, clipped to the
