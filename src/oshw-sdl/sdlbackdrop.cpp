@@ -40,25 +40,12 @@ struct overlay {
 overlay overlays[2];
 int nextoverlay = 0;
 
-// Rows [y, y + n) of the backdrop laid over the buffer at (4, 4 + y).
-void blendrows(overlay& o, SDL_Surface* image, int y, int n, int w)
+// Rows [y, y + n) of the backdrop blitted by SDL over the buffer at (4, 4 + y).
+void blendrows(SDL_Surface* image, int y, int n, int w)
 {
-    SDL_Surface* b = sdlg.buffer;
-    SDL_Rect clip;
-    SDL_GetClipRect(b, &clip);
-    bool inside = clip.x <= 4 && clip.y <= 4 + y && clip.x + clip.w >= 4 + w &&
-                  clip.y + clip.h >= 4 + y + n;
-    if (o.ownblend && inside) {
-        SDL_LockSurface(b);
-        for (int k = y; k < y + n; ++k)
-            layrow(o.blend, k,
-                   reinterpret_cast<Uint16*>(static_cast<Uint8*>(b->pixels) + (4 + k) * b->pitch) + 4);
-        SDL_UnlockSurface(b);
-        return;
-    }
     SDL_Rect part{4, Sint16(4 + y), Uint16(w), Uint16(n)};
     SDL_Rect at = part;
-    if (SDL_BlitSurface(image, &part, b, &at) < 0)
+    if (SDL_BlitSurface(image, &part, sdlg.buffer, &at) < 0)
         WARN("%s", SDL_GetError());
 }
 
@@ -151,6 +138,13 @@ void drawoverlay(SDL_Surface* image, int w, int h, const char* text,
     overlay& o = slotfor(image, w, h, write && text ? text : "", write);
     size_t rowbytes = size_t(w) * 2;
     auto row = [&](int y) { return static_cast<Uint8*>(b->pixels) + (4 + y) * b->pitch + 4 * 2; };
+    // Our own blend where it gives SDL's result and the clipping lets all
+    // of the backdrop be drawn; it keeps the rows below and the results as
+    // it goes.
+    SDL_Rect clip;
+    SDL_GetClipRect(b, &clip);
+    bool own = o.ownblend && clip.x <= 4 && clip.y <= 4 && clip.x + clip.w >= 4 + w &&
+               clip.y + clip.h >= 4 + h;
     bool anyfresh = false;
     SDL_LockSurface(b);
     for (int y = 0; y < h; ++y) {
@@ -158,7 +152,8 @@ void drawoverlay(SDL_Surface* image, int w, int h, const char* text,
         if (same) {
             std::memcpy(row(y), o.result(y), rowbytes);
         } else {
-            std::memcpy(o.under(y), row(y), rowbytes);
+            if (!own)
+                std::memcpy(o.under(y), row(y), rowbytes);
             anyfresh = true;
         }
         o.fresh[size_t(y)] = !same;
@@ -166,23 +161,36 @@ void drawoverlay(SDL_Surface* image, int w, int h, const char* text,
     SDL_UnlockSurface(b);
     if (!anyfresh)
         return;
-    for (int y = 0; y < h;) {
-        int n = 0;
-        while (y + n < h && o.fresh[size_t(y + n)])
-            ++n;
-        if (n)
-            blendrows(o, image, y, n, w);
-        y += n ? n : 1;
+    if (own) {
+        SDL_LockSurface(b);
+        for (int y = 0; y < h; ++y)
+            if (o.fresh[size_t(y)])
+                layrow(o.blend, y, reinterpret_cast<Uint16*>(row(y)), true, o.under(y),
+                       o.result(y));
+        SDL_UnlockSurface(b);
+    } else {
+        for (int y = 0; y < h;) {
+            int n = 0;
+            while (y + n < h && o.fresh[size_t(y + n)])
+                ++n;
+            if (n)
+                blendrows(image, y, n, w);
+            y += n ? n : 1;
+        }
     }
     if (o.ownlayer) {
-        // The text's pixels laid on the rows made anew.
+        // The text's pixels laid on the rows made anew (and on their kept
+        // results, which our own blend has stored already).
         SDL_LockSurface(b);
         for (int y = 0; y < h; ++y) {
             if (!o.fresh[size_t(y)])
                 continue;
             Uint16* r = reinterpret_cast<Uint16*>(row(y));
-            for (size_t k = o.textrows[size_t(y)]; k < o.textrows[size_t(y) + 1]; ++k)
+            Uint16* kept = o.result(y);
+            for (size_t k = o.textrows[size_t(y)]; k < o.textrows[size_t(y) + 1]; ++k) {
                 r[o.textat[k]] = o.textvalue[k];
+                kept[o.textat[k]] = o.textvalue[k];
+            }
         }
         SDL_UnlockSurface(b);
     } else if (write) {
@@ -203,7 +211,7 @@ void drawoverlay(SDL_Surface* image, int w, int h, const char* text,
         SDL_SetClipRect(b, &old);
     }
     SDL_LockSurface(b);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h && !own; ++y)
         if (o.fresh[size_t(y)])
             std::memcpy(o.result(y), row(y), rowbytes);
     o.kept.assign(size_t(h), true);

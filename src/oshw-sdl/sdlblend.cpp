@@ -22,17 +22,24 @@ bool is565(const SDL_PixelFormat* f)
 }
 
 void layscalar(const backdropblend& b, const Uint16* red, const Uint16* green,
-               const Uint16* blue, Uint16* dst, int from, int to)
+               const Uint16* blue, Uint16* dst, int from, int to, Uint16* below, Uint16* result)
 {
     unsigned k = unsigned(b.keep);
     for (int x = from; x < to; ++x) {
-        if (red[x] == keyed)
-            continue;
         unsigned d = dst[x];
+        if (below)
+            below[x] = Uint16(d);
+        if (red[x] == keyed) {
+            if (result)
+                result[x] = Uint16(d);
+            continue;
+        }
         unsigned r = ((d >> 11) * k + red[x]) >> 5;
         unsigned g = (((d >> 5) & 63) * k + green[x]) >> 5;
         unsigned bl = ((d & 31) * k + blue[x]) >> 5;
         dst[x] = Uint16(r << 11 | g << 5 | bl);
+        if (result)
+            result[x] = dst[x];
     }
 }
 
@@ -63,16 +70,34 @@ __attribute__((target("avx2"))) inline __m256i lay16(const Uint16* red, const Ui
 
 // A row of at least 16 pixels in whole vectors: the last 16 are made from
 // the row as it was, before the vectors that overlap them are stored.
+__attribute__((target("avx2"))) inline void store(Uint16* at, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+}
+
+template <bool Keep>
 __attribute__((target("avx2"))) void layvectors(const backdropblend& b, const Uint16* red,
                                                 const Uint16* green, const Uint16* blue,
-                                                Uint16* dst)
+                                                Uint16* dst, Uint16* below, Uint16* result)
 {
     __m256i k = _mm256_set1_epi16(Sint16(b.keep));
     int w = b.w;
     __m256i last = lay16(red, green, blue, dst, w - 16, k);
-    for (int x = 0; x + 16 <= w; x += 16)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), lay16(red, green, blue, dst, x, k));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + w - 16), last);
+    for (int x = 0; x + 16 <= w; x += 16) {
+        __m256i v = lay16(red, green, blue, dst, x, k);
+        if (Keep)
+            store(below + x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x)));
+        store(dst + x, v);
+        if (Keep)
+            store(result + x, v);
+    }
+    if (Keep) {
+        // The row's last pixels as they were: not yet stored over.
+        for (int x = w / 16 * 16; x < w; ++x)
+            below[x] = dst[x];
+        store(result + w - 16, last);
+    }
+    store(dst + w - 16, last);
 }
 #endif
 
@@ -118,7 +143,8 @@ bool makebackdropblend(SDL_Surface* image, int x, int y, int w, int h,
     return true;
 }
 
-void layrow(const backdropblend& b, int y, Uint16* dst, bool vectors)
+void layrow(const backdropblend& b, int y, Uint16* dst, bool vectors, Uint16* below,
+            Uint16* result)
 {
     if (y < 0 || y >= b.h)
         return;
@@ -129,13 +155,18 @@ void layrow(const backdropblend& b, int y, Uint16* dst, bool vectors)
 #if defined(__x86_64__)
     static const bool have = havevectors();
     if (vectors && have && b.w >= 16) {
-        layvectors(b, red, green, blue, dst);
+        if (below && result)
+            layvectors<true>(b, red, green, blue, dst, below, result);
+        else if (!below && !result)
+            layvectors<false>(b, red, green, blue, dst, nullptr, nullptr);
+        else
+            layscalar(b, red, green, blue, dst, 0, b.w, below, result);
         return;
     }
 #else
     (void)vectors;
 #endif
-    layscalar(b, red, green, blue, dst, 0, b.w);
+    layscalar(b, red, green, blue, dst, 0, b.w, below, result);
 }
 
 } // namespace mv

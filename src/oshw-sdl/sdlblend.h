@@ -27,6 +27,8 @@ bool makebackdropblend(SDL_Surface* image, int x, int y, int w, int h,
 
 // Row y of the blend laid over the blend's width of pixels at dst; with
 // vectors false, without the processor's vectors, as on other machines.
-void layrow(const backdropblend& blend, int y, Uint16* dst, bool vectors = true);
+// Where given, below receives the row as it was and result the row laid.
+void layrow(const backdropblend& blend, int y, Uint16* dst, bool vectors = true,
+            Uint16* below = nullptr, Uint16* result = nullptr);
 
 } // namespace mv

@@ -61,15 +61,20 @@ long firstdifference(int w, int h, int alpha, bool key, const std::vector<Uint16
     EXPECT_TRUE(mv::makebackdropblend(image.get(), 0, 0, w, h, theirs->format, blend));
     if (sdlresult)
         *sdlresult = sdl;
-    // With the processor's vectors where it has them, and without.
-    for (bool vectors : {true, false}) {
-        std::vector<Uint16> ours = below;
-        for (int y = 0; y < h; ++y)
-            mv::layrow(blend, y, &ours[size_t(y) * size_t(w)], vectors);
-        for (size_t i = 0; i < ours.size(); ++i)
-            if (ours[i] != sdl[i])
-                return long(i);
-    }
+    // With the processor's vectors where it has them, and without; with
+    // the rows as they were and as laid kept, and without.
+    for (bool vectors : {true, false})
+        for (bool keep : {false, true}) {
+            std::vector<Uint16> ours = below, before(below.size()), after(below.size());
+            for (int y = 0; y < h; ++y) {
+                size_t at = size_t(y) * size_t(w);
+                mv::layrow(blend, y, &ours[at], vectors, keep ? &before[at] : nullptr,
+                           keep ? &after[at] : nullptr);
+            }
+            for (size_t i = 0; i < ours.size(); ++i)
+                if (ours[i] != sdl[i] || (keep && (before[i] != below[i] || after[i] != sdl[i])))
+                    return long(i);
+        }
     return -1;
 }
 
