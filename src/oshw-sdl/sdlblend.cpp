@@ -107,6 +107,12 @@ bool makebackdropblend(SDL_Surface* image, int x, int y, int w, int h,
                        const SDL_PixelFormat* to, backdropblend& blend)
 {
     blend = {};
+#if defined(__EMSCRIPTEN__)
+    // The browser's SDL keeps a surface's alpha and key elsewhere than the
+    // pixel format; its own blit stays.
+    (void)image, (void)x, (void)y, (void)w, (void)h, (void)to;
+    return false;
+#else
     if (!image || !to || !is565(image->format) || !is565(to) || !(image->flags & SDL_SRCALPHA) ||
         x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image->w || y + h > image->h)
         return false;
@@ -141,6 +147,7 @@ bool makebackdropblend(SDL_Surface* image, int x, int y, int w, int h,
     }
     SDL_UnlockSurface(image);
     return true;
+#endif
 }
 
 void layrow(const backdropblend& b, int y, Uint16* dst, bool vectors, Uint16* below,
