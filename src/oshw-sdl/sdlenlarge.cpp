@@ -6,6 +6,7 @@
 #include "sdlgen.h"
 #include "sdlwindow.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -180,6 +181,98 @@ __attribute__((target("avx2"))) void enlarge16(const Uint8* src, int srcpitch, U
     }
 }
 
+// Scale 3 in 32-bit pixels, 32 buffer pixels a step: eight looked up at
+// once spread by three shuffles ([0,0,0,1,1,1,2,2], [2,3,3,3,4,4,4,5],
+// [5,5,6,6,6,7,7,7]) into the three rows of the band, every store addressed
+// from one step counter so the step costs few instructions past the stores.
+__attribute__((target("avx2"))) void enlarge32by3(const Uint8* src, int srcpitch, Uint8* dst,
+                                                  int dstpitch, int width, int height,
+                                                  const Uint32* table)
+{
+    __m256i lanes[3];
+    spread<3>(lanes);
+    const int* t = reinterpret_cast<const int*>(table);
+    ptrdiff_t pitch = dstpitch;
+    for (int y = 0; y < height; ++y, src += srcpitch, dst += 3 * pitch) {
+        const Uint16* s = reinterpret_cast<const Uint16*>(src);
+        int x = 0;
+        for (; x + 32 <= width; x += 32) {
+            Uint8* d = dst + x * 12;
+#pragma GCC unroll 4
+            for (int q = 0; q < 4; ++q) {
+                __m256i index = _mm256_cvtepu16_epi32(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 8 * q)));
+                __m256i pixels = _mm256_i32gather_epi32(t, index, 4);
+#pragma GCC unroll 3
+                for (int j = 0; j < 3; ++j) {
+                    __m256i v = _mm256_permutevar8x32_epi32(pixels, lanes[j]);
+                    Uint8* at = d + q * 96 + j * 32;
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + pitch), v);
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 2 * pitch), v);
+                }
+            }
+        }
+        for (; x < width; x += 8) {
+            __m256i index =
+                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+            __m256i pixels = _mm256_i32gather_epi32(t, index, 4);
+            for (int j = 0; j < 3; ++j) {
+                __m256i v = _mm256_permutevar8x32_epi32(pixels, lanes[j]);
+                Uint8* at = dst + x * 12 + j * 32;
+                for (int k = 0; k < 3; ++k)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k * pitch), v);
+            }
+        }
+    }
+}
+
+// Scale 3 in 16-bit pixels of the buffer's own format, 16 a step in one
+// 256-bit vector: each of the three output vectors of 16 is made of two
+// 4-byte-unit picks across the halves and a byte shuffle within each half.
+__attribute__((target("avx2"))) void enlarge16by3(const Uint8* src, int srcpitch, Uint8* dst,
+                                                  int dstpitch, int width, int height)
+{
+    __m256i units[3], bytes[3];
+    for (int j = 0; j < 3; ++j) {
+        alignas(32) int unit[8];
+        alignas(32) Uint8 byte[32];
+        for (int half = 0; half < 2; ++half) {
+            int first = 16 * j + 8 * half; // the half's first output pixel
+            int base = first / 3 / 2;      // the 4-byte unit holding its source
+            for (int u = 0; u < 4; ++u)
+                unit[4 * half + u] = base + u > 7 ? 7 : base + u;
+            for (int o = 0; o < 8; ++o) {
+                int from = (first + o) / 3 - 2 * base; // pixel within the picked units
+                byte[16 * half + 2 * o] = Uint8(2 * from);
+                byte[16 * half + 2 * o + 1] = Uint8(2 * from + 1);
+            }
+        }
+        units[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(unit));
+        bytes[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(byte));
+    }
+    ptrdiff_t pitch = dstpitch;
+    for (int y = 0; y < height; ++y, src += srcpitch, dst += 3 * pitch) {
+        int x = 0;
+        for (; x + 16 <= width; x += 16) {
+            __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 2 * x));
+            Uint8* d = dst + x * 6;
+#pragma GCC unroll 3
+            for (int j = 0; j < 3; ++j) {
+                __m256i v = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(pixels, units[j]),
+                                                bytes[j]);
+                Uint8* at = d + j * 32;
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + pitch), v);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 2 * pitch), v);
+            }
+        }
+        // A last eight, as the general copy does them.
+        if (x < width)
+            enlarge16<3>(src + 2 * x, srcpitch, dst + x * 6, dstpitch, width - x, 1);
+    }
+}
+
 // The vector copy of the whole picture; false where it does not apply.
 bool enlargevectors(const Uint8* src, int srcpitch, Uint8* dst, int dstpitch, int width,
                     int height, int bytes, int s, const Uint32* table)
@@ -191,7 +284,7 @@ bool enlargevectors(const Uint8* src, int srcpitch, Uint8* dst, int dstpitch, in
         switch (s) {
         case 1: enlarge32<1>(src, srcpitch, dst, dstpitch, width, height, table); return true;
         case 2: enlarge32<2>(src, srcpitch, dst, dstpitch, width, height, table); return true;
-        case 3: enlarge32<3>(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 3: enlarge32by3(src, srcpitch, dst, dstpitch, width, height, table); return true;
         case 4: enlarge32<4>(src, srcpitch, dst, dstpitch, width, height, table); return true;
         default: return false;
         }
@@ -199,7 +292,7 @@ bool enlargevectors(const Uint8* src, int srcpitch, Uint8* dst, int dstpitch, in
     if (bytes == 2 && !table) {
         switch (s) {
         case 2: enlarge16<2>(src, srcpitch, dst, dstpitch, width, height); return true;
-        case 3: enlarge16<3>(src, srcpitch, dst, dstpitch, width, height); return true;
+        case 3: enlarge16by3(src, srcpitch, dst, dstpitch, width, height); return true;
         case 4: enlarge16<4>(src, srcpitch, dst, dstpitch, width, height); return true;
         default: return false;
         }

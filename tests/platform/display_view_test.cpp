@@ -3,6 +3,9 @@
 #include "displayfixture.h"
 
 #include "run.h"
+#include "sdltext.h"
+
+#include <cstring>
 
 #include <climits>
 
@@ -317,6 +320,69 @@ TEST_F(GameView, AHintFrameIsTheSameAsOneBlendedAfresh)
         h.draw(s.timeleft, 1);
         EXPECT_TRUE(kept == picture());
         EXPECT_NE(onscreen(300, 140), bgcolour(BG_PLAY)) << "the backdrop is there";
+    }
+}
+
+// The hint frame as SDL and the font draw it: the view without the hint,
+// the hint's backdrop blitted over it by SDL and its text written on top,
+// over views that change from frame to frame and one that does not.
+TEST_F(GameView, AHintFrameIsTheViewWithTheBackdropBlittedBySDLAndItsText)
+{
+    auto picture = [] {
+        SDL_Surface* b = mv::sdlg.buffer;
+        std::vector<Uint16> pixels(size_t(b->w) * size_t(b->h));
+        SDL_LockSurface(b);
+        for (int y = 0; y < b->h; ++y)
+            std::memcpy(&pixels[size_t(y) * size_t(b->w)],
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, size_t(b->w) * 2);
+        SDL_UnlockSurface(b);
+        return pixels;
+    };
+    auto put = [](const std::vector<Uint16>& pixels) {
+        SDL_Surface* b = mv::sdlg.buffer;
+        SDL_LockSurface(b);
+        for (int y = 0; y < b->h; ++y)
+            std::memcpy(static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                        &pixels[size_t(y) * size_t(b->w)], size_t(b->w) * 2);
+        SDL_UnlockSurface(b);
+    };
+    const char* message = "Push it. Then walk on.";
+    struct step {
+        const char* name;
+        int x, y, tile;
+    } steps[] = {{"first", 1, 1, mv::Ice},        {"a cell changes", 2, 3, mv::Water},
+                 {"nothing changes", 2, 3, mv::Water}, {"another cell", 8, 8, mv::Fire},
+                 {"a cell at the top", 0, 0, mv::Wall}};
+    handstate h;
+    h.view(4, 4);
+    std::snprintf(h.state->hintmessage, sizeof h.state->hintmessage, "%s", message);
+    mv::forgetbackdrops();
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        h.cell(s.x, s.y, s.tile);
+        h.state->runflags = 0;
+        h.draw(100, 1);
+        std::vector<Uint16> below = picture();
+        h.state->runflags = mv::SF_ONHINT;
+        h.draw(100, 1);
+        std::vector<Uint16> ours = picture();
+
+        put(below);
+        SDL_Surface* b = mv::sdlg.buffer;
+        SDL_Rect part{4, 4, 312, 232}, at = part, old;
+        ASSERT_EQ(SDL_BlitSurface(mv::sdlg.hintbg, &part, b, &at), 0);
+        SDL_GetClipRect(b, &old);
+        SDL_SetClipRect(b, &part);
+        mv::SFont_WriteCenter(b, mv::sdlg.smallfont, 10, "-HINT-");
+        SDL_Rect area{10, 30, 300, 220};
+        mv::drawmultilinetext(b, &area, message, -1, 0, mv::sdlg.smallfont, 1);
+        SDL_SetClipRect(b, &old);
+        std::vector<Uint16> sdl = picture();
+        EXPECT_NE(sdl, below) << "the backdrop changes the view";
+        size_t wrong = 0;
+        for (size_t i = 0; i < sdl.size(); ++i)
+            wrong += sdl[i] != ours[i];
+        EXPECT_EQ(wrong, 0u);
     }
 }
 
