@@ -111,11 +111,23 @@ void dispatch(const SDL_Event& event)
 
 } // namespace
 
+namespace {
+
+// SDL drops a press of a key it believes held. After the fullscreen key has
+// switched the window, SDL's reading of the keyboard for the new window can
+// leave it believing the key held while its release went to the window that
+// was replaced, and the next press did nothing. The game never asks whether
+// that key is held, so before each look at the events it counts as released.
+void forgetfullscreenkey() { SDL_GetKeyState(nullptr)[SDLK_F11] = SDL_RELEASED; }
+
+} // namespace
+
 void _eventupdate(int wait)
 {
     if (wait) {
         for (;;) {
             updatesound();
+            forgetfullscreenkey();
             if (SDL_PollEvent(nullptr))
                 break;
             timersleep(10);
@@ -123,6 +135,7 @@ void _eventupdate(int wait)
     } else {
         updatesound();
     }
+    forgetfullscreenkey();
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event))

@@ -115,6 +115,36 @@ TEST_F(OnX, TheFullscreenKeySwitchesBothWays)
     mv::sdlg.keyeventcallbackfunc = nullptr;
 }
 
+// SDL drops a press of a key it believes held. After a switch it may
+// believe the fullscreen key held when its release went to the window that
+// was replaced; the next real press must still switch.
+TEST_F(OnX, ARealPressOfTheFullscreenKeySwitchesEvenWhenSdlBelievesItHeld)
+{
+    scaleenv none(nullptr);
+    open("1024x768x24");
+    auto xdotool = [this](const std::string& args) {
+        std::string command =
+            "DISPLAY=" + server->display + " timeout 30 xdotool " + args + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    };
+    if (!xdotool("mousemove 5 5"))
+        GTEST_SKIP() << "xdotool is missing (scripts/setup installs it)";
+    auto pumpuntil = [](bool full) {
+        for (int i = 0; i < 1500 && ((mv::sdlg.screen->flags & SDL_FULLSCREEN) != 0) != full; ++i) {
+            mv::_eventupdate(0);
+            SDL_Delay(2);
+        }
+    };
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "to full screen" : "back to the window");
+        pumpuntil(!full); // whatever the last switch left to come
+        SDL_GetKeyState(nullptr)[SDLK_F11] = SDL_PRESSED;
+        ASSERT_TRUE(xdotool("mousemove 5 5 key F11"));
+        pumpuntil(full);
+        expectmode(full, full ? 1024 : 640, full ? 768 : 480, full ? 3 : 2);
+    }
+}
+
 TEST_F(OnX, AScaleLargerThanTheScreenIsTheLargestThatFitsWithOneWarning)
 {
     scaleenv three("3");
