@@ -361,6 +361,42 @@ void enlarge(SDL_Surface* from, SDL_Surface* to, int top, int bottom)
 std::vector<Uint16> shown;
 bool shownvalid = false;
 
+#if defined(__x86_64__)
+// Rows of the buffer into the copy last shown, 256 bytes a step where the
+// processor has 256-bit vectors; rows one after another in both are copied
+// as one block.
+__attribute__((target("avx2"))) void keeprowsvectors(const Uint8* src, Uint8* dst, size_t n)
+{
+    size_t i = 0;
+    for (; i + 256 <= n; i += 256) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(dst + i + 32 * k),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 32 * k)));
+    }
+    for (; i + 32 <= n; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    if (i < n)
+        std::memcpy(dst + i, src + i, n - i);
+}
+#endif
+
+void keeprows(const Uint8* src, size_t pitch, Uint16* dst, size_t rowbytes, int rows)
+{
+#if defined(__x86_64__)
+    static const bool have = havevectors();
+    if (have && pitch == rowbytes) {
+        keeprowsvectors(src, reinterpret_cast<Uint8*>(dst), rowbytes * size_t(rows));
+        return;
+    }
+#endif
+    Uint8* d = reinterpret_cast<Uint8*>(dst);
+    for (int r = 0; r < rows; ++r, src += pitch, d += rowbytes)
+        std::memcpy(d, src, rowbytes);
+}
+
 bool keepsitspicture(const SDL_Surface* screen)
 {
     return !(screen->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF));
@@ -378,22 +414,27 @@ void showchanged(SDL_Surface* buffer, SDL_Surface* screen)
     }
     std::vector<SDL_Rect> rects;
     const Uint8* pixels = static_cast<const Uint8*>(buffer->pixels);
+    size_t pitch = size_t(buffer->pitch);
+    Uint16* kept = shown.data();
+    // Whether buffer row y is as last shown.
+    auto same = [&](int y) {
+        return std::memcmp(pixels + size_t(y) * pitch, kept + size_t(y) * size_t(w), rowbytes) ==
+               0;
+    };
     for (int y = 0; y < h;) {
-        auto same = [&](int row) {
-            return shownvalid &&
-                   std::memcmp(pixels + row * buffer->pitch, &shown[size_t(row) * size_t(w)],
-                               rowbytes) == 0;
-        };
-        if (same(y)) {
+        if (shownvalid && same(y)) {
             ++y;
             continue;
         }
-        int end = y + 1;
-        while (end < h && !same(end))
-            ++end;
+        int end = h;
+        if (shownvalid) {
+            end = y + 1;
+            while (end < h && !same(end))
+                ++end;
+        }
         enlarge(buffer, screen, y, end);
-        for (int r = y; r < end; ++r)
-            std::memcpy(&shown[size_t(r) * size_t(w)], pixels + r * buffer->pitch, rowbytes);
+        keeprows(pixels + size_t(y) * pitch, pitch, kept + size_t(y) * size_t(w), rowbytes,
+                 end - y);
         SDL_Rect band{Sint16(originx), Sint16(originy + y * scale), Uint16(w * scale),
                       Uint16((end - y) * scale)};
         SDL_Rect cut = band;
