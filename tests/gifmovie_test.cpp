@@ -1,10 +1,10 @@
 // The GIF writer on its own: frames of many colours (past the 255 of one
 // palette) come back from the file as they went in, and writing them holds
 // on to no memory.
+#include "gifdecode.h"
 #include "gifmovie.h"
 #include "testdir.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -57,37 +57,12 @@ bool writemovie(const std::string& path, const std::vector<frame>& frames, int s
     return mv::closegif(movie, ok) == 1;
 }
 
-// Each frame as shown: composed over the ones before, at scale 1.
+// Each frame as shown, at scale 1.
 std::vector<frame> shown(const std::string& path)
 {
-    std::vector<frame> frames;
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (!gif)
-        return frames;
-    if (DGifSlurp(gif) == GIF_OK) {
-        frame canvas(size_t(gif->SWidth) * size_t(gif->SHeight));
-        for (int i = 0; i < gif->ImageCount; ++i) {
-            const SavedImage& image = gif->SavedImages[i];
-            GraphicsControlBlock control{};
-            DGifSavedExtensionToGCB(gif, i, &control);
-            const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-            const GifImageDesc& d = image.ImageDesc;
-            for (int y = 0; y < d.Height; ++y) {
-                for (int x = 0; x < d.Width; ++x) {
-                    int index = image.RasterBits[y * d.Width + x];
-                    if (index == control.TransparentColor || index >= map->ColorCount)
-                        continue;
-                    const GifColorType& c = map->Colors[index];
-                    canvas[size_t(d.Top + y) * size_t(gif->SWidth) + size_t(d.Left + x)] =
-                        uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
-                }
-            }
-            frames.push_back(canvas);
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return frames;
+    decodedgif gif;
+    decodegif(path, gif);
+    return gif.frames;
 }
 
 TEST(GifMovie, FramesPastOnePaletteComeBackExact)

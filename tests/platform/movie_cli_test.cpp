@@ -1,12 +1,12 @@
 // morvane-shot --movie: an animated GIF of a whole run, decoded here with
 // giflib and compared with the single pictures the tool draws of the same
 // run; its size, and its refusals.
+#include "gifdecode.h"
 #include "levelset_text.h"
 #include "runprogram.h"
 #include "testdir.h"
 
 #include <SDL_image.h>
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,37 +51,14 @@ struct movie {
 
 bool decode(const std::string& path, movie& out)
 {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (!gif)
+    decodedgif gif;
+    if (!decodegif(path, gif))
         return false;
-    if (DGifSlurp(gif) != GIF_OK) {
-        DGifCloseFile(gif, &error);
-        return false;
-    }
-    out.w = gif->SWidth;
-    out.h = gif->SHeight;
-    picture canvas{out.w, out.h, std::vector<uint32_t>(size_t(out.w) * size_t(out.h))};
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        GraphicsControlBlock control{};
-        DGifSavedExtensionToGCB(gif, i, &control);
-        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-        const GifImageDesc& d = image.ImageDesc;
-        for (int y = 0; y < d.Height; ++y) {
-            for (int x = 0; x < d.Width; ++x) {
-                int index = image.RasterBits[y * d.Width + x];
-                if (index == control.TransparentColor || index >= map->ColorCount)
-                    continue;
-                const GifColorType& c = map->Colors[index];
-                canvas.pixels[size_t(d.Top + y) * size_t(out.w) + size_t(d.Left + x)] =
-                    uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
-            }
-        }
-        out.frames.push_back(canvas);
-        out.delays.push_back(control.DelayTime);
-    }
-    DGifCloseFile(gif, &error);
+    out.w = gif.w;
+    out.h = gif.h;
+    for (auto& pixels : gif.frames)
+        out.frames.push_back(picture{gif.w, gif.h, std::move(pixels)});
+    out.delays = gif.delays;
     return true;
 }
 
