@@ -8,6 +8,7 @@
 #include "runprogram.h"
 #include "testart.h"
 #include "testdir.h"
+#include "xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -28,6 +30,9 @@
 namespace xsession {
 
 using testart::rgb;
+
+// The game's own picture size: its window fills the screen.
+constexpr const char* screensize = "320x240x24";
 
 // A process of ours, killed by its id if it is still running at the end.
 struct child {
@@ -54,34 +59,6 @@ struct child {
         return -1;
     }
 };
-
-// Starts an X server of its own on a free display; "" when it cannot.
-inline std::string startxvfb(child& server)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "";
-    server.pid = fork();
-    if (server.pid == 0) {
-        close(fds[0]);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        std::string fd = std::to_string(fds[1]);
-        // Without -noreset the server resets when its last client leaves,
-        // and a client connecting in that moment is refused.
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
-              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n')
-        number += ch;
-    close(fds[0]);
-    return number.empty() ? "" : ":" + number;
-}
 
 // The root window's pixels, as xwd writes them (ZPixmap, 32 bits a pixel).
 struct screen {
@@ -322,7 +299,7 @@ inline int quitfrommenu(const session& x, child& game, const std::function<std::
 class gametest : public testing::Test {
 protected:
     testdir dir;
-    child server;
+    std::unique_ptr<xserver::xvfb> server;
     session x;
     child game;
 
@@ -333,8 +310,9 @@ protected:
         laygamefolder(dir, {});
         if (HasFatalFailure())
             return;
-        x.display = startxvfb(server);
-        ASSERT_NE(x.display, "") << "Xvfb did not start";
+        server = std::make_unique<xserver::xvfb>(screensize);
+        ASSERT_EQ(server->failure, "");
+        x.display = server->display;
     }
 };
 
