@@ -61,7 +61,7 @@ TEST(Installed, PlaysFromAFreshHomeAndSavesThere)
 
     xserver::xvfb server(screensize);
     ASSERT_EQ(server.failure, "");
-    child game;
+    process game;
     session x;
     x.display = server.display;
     x.menubg = pixelof(share / "res/menubg.png", 316, 5);

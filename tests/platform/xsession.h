@@ -12,11 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -33,32 +28,6 @@ using testart::rgb;
 
 // The game's own picture size: its window fills the screen.
 constexpr const char* screensize = "320x240x24";
-
-// A process of ours, killed by its id if it is still running at the end.
-struct child {
-    pid_t pid = -1;
-    ~child()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    // The exit status once it ends within the limit; -1 otherwise.
-    int wait(std::chrono::milliseconds limit)
-    {
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            int status;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-};
 
 // The root window's pixels, as xwd writes them (ZPixmap, 32 bits a pixel).
 struct screen {
@@ -190,7 +159,7 @@ struct session {
 // Starts a game program in `cwd` (dir by default) on display, with its
 // streams in dir's out.txt and err.txt, the arguments after -q and the
 // environment's extra variables.
-inline void startgame(child& game, const testdir& dir, const std::string& display,
+inline void startgame(process& game, const testdir& dir, const std::string& display,
                       const std::vector<std::string>& args = {},
                       const std::vector<std::string>& env = {}, const std::string& cwd = "",
                       const std::string& program = MORVANE_BIN)
@@ -207,24 +176,7 @@ inline void startgame(child& game, const testdir& dir, const std::string& displa
     vars.insert(vars.end(), env.begin(), env.end());
     std::vector<std::string> words = {program, "-q"};
     words.insert(words.end(), args.begin(), args.end());
-    game.pid = fork();
-    if (game.pid == 0) {
-        if (chdir(where.c_str()) != 0)
-            _exit(126);
-        int out = open(outfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> envp, argv;
-        for (std::string& v : vars)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
+    game.start(words, vars, where, outfile, errfile);
 }
 
 inline bool toolsmissing()
@@ -273,7 +225,7 @@ inline void playtosolution(const session& x, const std::filesystem::path& soluti
 // From the main menu with the marker on its first item: down to "Quit"
 // and chosen (again while the menu still shows it chosen). The game's exit
 // status, -1 when it did not end.
-inline int quitfrommenu(const session& x, child& game, const std::function<std::string()>& log)
+inline int quitfrommenu(const session& x, process& game, const std::function<std::string()>& log)
 {
     for (int row = 1; row <= 3; ++row) {
         x.key("key", "Down");
@@ -301,7 +253,7 @@ protected:
     testdir dir;
     std::unique_ptr<xserver::xvfb> server;
     session x;
-    child game;
+    process game;
 
     void SetUp() override
     {
