@@ -4,9 +4,9 @@
 #include "movescript.h"
 #include "oshw.h"
 #include "play.h"
-#include "testlevels.h"
 #include "run.h"
 #include "solution.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 
