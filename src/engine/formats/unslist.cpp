@@ -1,11 +1,11 @@
 // The unsolvable-level list.
 #include "unslist.h"
 
-#include "settings.h"
+#include "configlines.h"
 #include "err.h"
+#include "settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -79,19 +79,13 @@ void withdraw(size_t setname, int number)
 
 void readlist(fileinfo* file)
 {
-    char buf[256];
     char text[256];
     bool haveset = false;
     size_t setname = 0;
-    for (int lineno = 1;; ++lineno) {
-        int length = 255;
-        if (!filegetline(file, buf, &length, nullptr))
-            break;
-        const char* line = buf;
-        while (std::isspace(static_cast<unsigned char>(*line)))
-            ++line;
-        if (!*line || *line == '#')
-            continue;
+    configlines lines(file, 255);
+    while (lines.next()) {
+        const char* line = lines.trimmed();
+        int lineno = lines.number;
         if (std::sscanf(line, "[%255[^]]]", text) == 1) {
             setname = storesetname(text);
             haveset = true;
