@@ -4,6 +4,7 @@
 
 #include "configlines.h"
 #include "err.h"
+#include "numbers.h"
 #include "oshw.h"
 #include "settings.h"
 #include "state.h"
@@ -48,12 +49,7 @@ int readlastlevel(const char* value)
 {
     if (!std::isdigit(static_cast<unsigned char>(*value)))
         return 0;
-    char* end;
-    errno = 0;
-    long n = std::strtol(value, &end, 10);
-    if (*end || errno == ERANGE || n < 1 || n > INT_MAX)
-        return 0;
-    return static_cast<int>(n);
+    return positivenumber(value, INT_MAX);
 }
 
 // Applies one directive line; 0 after reporting why the file is refused.

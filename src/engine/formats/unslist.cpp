@@ -3,13 +3,11 @@
 
 #include "configlines.h"
 #include "err.h"
+#include "numbers.h"
 #include "settings.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -52,19 +50,6 @@ size_t storesetname(const char* name)
     return at;
 }
 
-// The level number at the start of a line: 1-65535, or 0 when there is none
-// or it is out of range. `end` is set past its digits.
-int levelnumber(const char* line, const char** end)
-{
-    errno = 0;
-    char* after;
-    long n = std::strtol(line, &after, 10);
-    *end = after;
-    if (after == line || errno == ERANGE || n < 1 || n > 65535)
-        return 0;
-    return static_cast<int>(n);
-}
-
 void withdraw(size_t setname, int number)
 {
     for (size_t i = 0; i < entries.size();) {
@@ -92,7 +77,7 @@ void readlist(fileinfo* file)
             continue;
         }
         const char* rest;
-        int number = levelnumber(line, &rest);
+        int number = positiveprefix(line, &rest, 65535);
         unsigned size = 0;
         unsigned long hash = 0;
         text[0] = '\0';
