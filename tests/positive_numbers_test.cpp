@@ -12,9 +12,9 @@ TEST(PositiveNumbers, ReadWithinTheRangeOrZero)
     const struct {
         const char* text;
         int max;
-        int prefix;        // positiveprefix
-        const char* rest;  // where it leaves end
-        int whole;         // positivenumber
+        int prefix;       // positiveprefix
+        const char* rest; // where it leaves end
+        int whole;        // positivenumber
     } cases[] = {
         {"1", 65535, 1, "", 1},
         {"65535", 65535, 65535, "", 65535},
