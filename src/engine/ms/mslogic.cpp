@@ -571,6 +571,7 @@ logicinterface* mslogicstartup()
     ms::logic.advancegame = ms::advancegame;
     ms::logic.endgame = ms::endgame;
     ms::logic.shutdown = ms::shutdown;
+    ms::logic.reachabletarget = ms::reachabletarget;
     return &ms::logic;
 }
 

@@ -154,4 +154,7 @@ void activatecloner(int buttonpos);
 // Move choice (mschoose.cpp); true when a monster's choice was found legal.
 bool choosemove(creature* cr);
 
+// A scripted absolute target within the hero's reach (mstarget.cpp).
+int reachabletarget(const logicinterface* logic, int move);
+
 } // namespace mv::ms

@@ -5,7 +5,6 @@
 #include "err.h"
 #include "oshw.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -309,13 +308,6 @@ int filegetline(fileinfo* file, char* buffer, int* length, const char* message)
     }
     *length = n;
     return 1;
-}
-
-int isskippedline(const char* line)
-{
-    while (std::isspace(static_cast<unsigned char>(*line)))
-        ++line;
-    return !*line || *line == '#';
 }
 
 int filewrite(fileinfo* file, const void* data, unsigned long size, const char* message)
