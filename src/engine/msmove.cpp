@@ -531,11 +531,15 @@ void runpendingbuttons()
     }
 }
 
+// The steps below are shared by the three arrivals and forced inline: a
+// monster's step is the bulk of a tick, and calls there cost several per
+// cent of it.
+
 // A creature entering a bear trap is let go at once when another button
 // wired to the trap is held down; the button it came from does not count.
 // Stepping onto a trap that was hidden under something (a key it picked
 // up) frees it if any wire leads there.
-void releaseintrap(creature* cr, int from, int arrival)
+[[gnu::always_inline]] inline void releaseintrap(creature* cr, int from, int arrival)
 {
     const int pos = cr->pos;
     if (arrival == BearTrap) {
@@ -551,7 +555,7 @@ void releaseintrap(creature* cr, int from, int arrival)
     }
 }
 
-void freeclonemachine(int pos)
+[[gnu::always_inline]] inline void freeclonemachine(int pos)
 {
     if (cellat(pos)->bottom.id == CloneMachine)
         cellat(pos)->bottom.state &= ~TS_CLONEWAITING;
@@ -559,7 +563,7 @@ void freeclonemachine(int pos)
 
 // The creature is drawn into `to`; the button it arrived on acts, the clone
 // machine it left may clone again, and a bear trap may let it go.
-void settle(creature* cr, int from, int to, int arrival)
+[[gnu::always_inline]] inline void settle(creature* cr, int from, int to, int arrival)
 {
     cr->pos = int16_t(to);
     if (!cr->hidden) {
@@ -587,7 +591,7 @@ void settle(creature* cr, int from, int to, int arrival)
 // Ice, force floors and teleports carry the creature on (unless boots
 // protect the hero); a block sliding into a bear trap slides on through it;
 // any other floor ends being carried.
-void carryon(creature* cr, int floor, bool iceboots, bool forceboots)
+[[gnu::always_inline]] inline void carryon(creature* cr, int floor, bool iceboots, bool forceboots)
 {
     if (floor == Teleport || (isice(floor) && !iceboots) ||
         (isforcefloor(floor) && !forceboots)) {
@@ -692,7 +696,7 @@ void heroarrives(creature* cr, int from, int to)
 
 // The end of a block's or a monster's step, `arrival` being what it arrived
 // on: killed there, or drawn in, and then carried on by the floor or stopped.
-void finishstep(creature* cr, int from, int entered, int to, int arrival, bool destroyed)
+[[gnu::always_inline]] inline void finishstep(creature* cr, int from, int entered, int to, int arrival, bool destroyed)
 {
     // A clone machine keeps the picture of what left it: the pattern of
     // further clones.
