@@ -2,6 +2,7 @@
 
 #include "err.h"
 #include "oshw.h"
+#include "platform/buttons.h"
 #include "play.h"
 #include "score.h"
 #include "sdlidle.h"
@@ -290,31 +291,31 @@ static int levelselect(playcontext* context, int ok)
         int button = anykeybutton();
         int offset = 0;
         switch (button) {
-        case 11:
+        case BUTTON_PREV10:
             offset = -10;
             break;
-        case 10:
+        case BUTTON_NEXT10:
             offset = 10;
             break;
-        case 6:
+        case BUTTON_RIGHT:
             offset = 1;
             break;
-        case 2:
+        case BUTTON_LEFT:
             offset = -1;
             break;
-        case 9:
+        case BUTTON_SELECT:
             displaylevelselect = 1;
             endgamestate();
             return 0;
-        case 4:
+        case BUTTON_DOWN:
             if (!ok || !issolved(context, context->current))
                 break;
             return watchbestrun(context);
-        case 8:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
+        case BUTTON_CONFIRM:
+        case BUTTON_FACE_LEFT:
+        case BUTTON_FACE_RIGHT:
+        case BUTTON_FACE_UP:
+        case BUTTON_FACE_DOWN:
             context->mode = 1;
             setkeyboardinputmode(0);
             controlleddelay(150);
