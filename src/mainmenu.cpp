@@ -93,12 +93,12 @@ void playlevelpack(playcontext* context, int* startlevel)
     *startlevel = 0;
     setkeyboardinputmode(0);
     freemenusurface();
-    quittomainmenu = 0;
-    displaylevelselect = 1;
+    context->quittomainmenu = 0;
+    context->displaylevelselect = 1;
     while (runcurrentlevel(context))
         ;
-    displaylevelselect = 1;
-    quittomainmenu = 0;
+    context->displaylevelselect = 1;
+    context->quittomainmenu = 0;
     playmenusong();
     createmenusurface();
 }

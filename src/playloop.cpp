@@ -25,8 +25,6 @@
 
 namespace mv {
 
-int displaylevelselect = 1;
-int quittomainmenu = 0;
 // The level last shown on the level select screen.
 static int lastlevel = -1;
 
@@ -86,11 +84,11 @@ static void closemenu()
 
 // Leaves the run for the select screen (select 1), a restart (select 0) or
 // the main menu.
-static int leaverun(int select)
+static int leaverun(playcontext* context, int select)
 {
     quitgamestate();
     setgameplaymode(PLAYMODE_STOP);
-    displaylevelselect = select;
+    context->displaylevelselect = select;
     endgamestate();
     return 1;
 }
@@ -142,17 +140,17 @@ static int ingamemenu(playcontext* context)
                 setgameplaymode(PLAYMODE_RESUME);
                 return MENU_RESUME;
             case 1:
-                return leaverun(0);
+                return leaverun(context, 0);
             case 2:
-                return leaverun(1);
+                return leaverun(context, 1);
             case MENU_WATCH:
                 // The watch ends this run itself before it starts its own.
                 quitgamestate();
                 setgameplaymode(PLAYMODE_STOP);
                 return watchbestrun(context);
             default:
-                quittomainmenu = 1;
-                leaverun(1);
+                context->quittomainmenu = 1;
+                leaverun(context, 1);
                 return 0;
             }
         } else {
@@ -224,7 +222,7 @@ static int playlevel(playcontext* context)
             if (c != CMD_SAME_LEVEL)
                 changecurrentgame(context, c == CMD_PREV_LEVEL ? -1 : 1);
             endgamestate();
-            return quittomainmenu ? 0 : 1;
+            return context->quittomainmenu ? 0 : 1;
         }
     }
 
@@ -238,9 +236,9 @@ static int playlevel(playcontext* context)
         errno = 0;
         if (!savesolutions(&context->levelset))
             context->saveerror = errno ? errno : -1;
-        displaylevelselect = 1;
+        context->displaylevelselect = 1;
     } else {
-        displaylevelselect = 0;
+        context->displaylevelselect = 0;
     }
     context->outcome = r;
     int result = endinput(context, newbesttime);
@@ -259,7 +257,7 @@ static int dispatch(playcontext* context, int ok)
     if (context->mode == 1)
         return playlevel(context);
     endgamestate();
-    return quittomainmenu ? 0 : 1;
+    return context->quittomainmenu ? 0 : 1;
 }
 
 static int levelselect(playcontext* context, int ok)
@@ -304,7 +302,7 @@ static int levelselect(playcontext* context, int ok)
             offset = -1;
             break;
         case BUTTON_SELECT:
-            displaylevelselect = 1;
+            context->displaylevelselect = 1;
             endgamestate();
             return 0;
         case BUTTON_DOWN:
@@ -324,7 +322,7 @@ static int levelselect(playcontext* context, int ok)
             continue;
         }
         if (offset && changecurrentgame(context, offset)) {
-            displaylevelselect = 1;
+            context->displaylevelselect = 1;
             endgamestate();
             return 1;
         }
@@ -379,9 +377,9 @@ int runcurrentlevel(playcontext* context)
         passwordseen(context, context->current + 1);
     callsoundupdatehook();
 
-    if (displaylevelselect)
+    if (context->displaylevelselect)
         return levelselect(context, ok);
-    displaylevelselect = 1;
+    context->displaylevelselect = 1;
     return dispatch(context, ok);
 }
 
@@ -414,13 +412,13 @@ int endinput(playcontext* context, int newbesttime)
     if (context->outcome < 0) {
         showoops();
         controlleddelay(750);
-        displaylevelselect = 0;
+        context->displaylevelselect = 0;
         return 1;
     }
     if (context->outcome == 0)
         return 1;
 
-    displaylevelselect = 1;
+    context->displaylevelselect = 1;
     int base = 0, bonus = 0, total = 0;
     callsoundupdatehook();
     getscoresforlevel(&context->levelset, context->current, &base, &bonus, &total);

@@ -3,27 +3,11 @@
 // last level. The main menu calls runcurrentlevel() until it returns 0.
 #pragma once
 
-#include "series.h"
+#include "playcontext.h"
 
 #include <string>
 
 namespace mv {
-
-// The state of level play between calls, owned by the main menu.
-struct playcontext {
-    gameseries levelset{}; // the loaded level set
-    int current = 0;       // index in levelset.levels of the current level
-    int mode = 0;          // 0: show the level select screen; 1: play
-    int outcome = 0;       // last run: >0 completed, <0 lost, 0 none
-    int showending = 0;    // the last level was just completed
-    int saveerror = 0;     // the last run's save failed: its errno (-1 none known)
-};
-
-// Module state the main menu sets before level play starts: 1 at start,
-// the next call shows the level select screen before playing.
-extern int displaylevelselect;
-// Set when the player chose "QUIT TO MAIN MENU"; 0 at start.
-extern int quittomainmenu;
 
 // One step of level play: 1 to be called again, 0 to return to the main menu.
 int runcurrentlevel(playcontext* context);
