@@ -3,11 +3,17 @@
 // last level. The main menu calls runcurrentlevel() until it returns 0.
 #pragma once
 
+#include "menulogic.h"
 #include "playcontext.h"
 
 #include <string>
 
 namespace mv {
+
+// A menu that polls the input, pausing on the timer's clock and waiting
+// idle between polls that bring nothing: the main menu, the level pack list
+// and the in-game menu. It still needs its show.
+menu polledmenu(std::span<const menucommand> commands, int items);
 
 // One step of level play: 1 to be called again, 0 to return to the main menu.
 int runcurrentlevel(playcontext* context);

@@ -24,7 +24,9 @@ TEST(MainMenu, SelectionStopsAtFirstAndLastItem)
         {mv::MENU_MUSIC, mv::CMD_PROCEED, mv::MENU_MUSIC},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mv::mainmenumove(c.from, c.command), c.to) << c.from << " " << c.command;
+        EXPECT_EQ(mv::menuanswer(mv::mainmenucommands, mv::MENU_ITEMS, c.from, c.command).selection,
+                  c.to)
+            << c.from << " " << c.command;
 }
 
 TEST(MainMenu, CurrentSetLineIsCutAtSixtyCharacters)
@@ -80,10 +82,9 @@ TEST(LevelPackList, MovesStopAtTheEndsAndJumpNine)
         {0, 1, mv::EAST, 0, 150},        {4, 20, mv::CMD_NONE, 4, 0},
     };
     for (const auto& c : cases) {
-        int delay = -1;
-        EXPECT_EQ(mv::seriesmenumove(c.from, c.count, c.command, &delay), c.to)
-            << c.from << " " << c.command;
-        EXPECT_EQ(delay, c.delay) << c.from << " " << c.command;
+        mv::menustep step = mv::menuanswer(mv::seriesmenucommands, c.count, c.from, c.command);
+        EXPECT_EQ(step.selection, c.to) << c.from << " " << c.command;
+        EXPECT_EQ(step.delay, c.delay) << c.from << " " << c.command;
     }
 }
 
