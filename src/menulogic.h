@@ -46,6 +46,8 @@ struct menustep {
     int selection;
     int delay;
 };
+// What command does in a menu of the commands over items 0 .. items - 1
+// at the selection.
 menustep menuanswer(std::span<const menucommand> commands, int items, int selection, int command);
 
 // A menu for runmenu: its commands over items 0 .. items - 1, and the

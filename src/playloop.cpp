@@ -156,7 +156,7 @@ static int ingamemenu(playcontext* context)
         quitgamestate();
         setgameplaymode(PLAYMODE_STOP);
         return watchbestrun(context);
-    default:
+    default: // INGAME_QUIT
         context->quittomainmenu = 1;
         leaverun(context, 1);
         return 0;
