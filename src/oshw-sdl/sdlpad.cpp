@@ -83,8 +83,8 @@ void _padaxiseventcallback(int axis, int value)
 
 int padbutton(int button)
 {
-    int handheld = button + BUTTON_DIRECTIONS;
-    return button >= 0 && handheld < BUTTON_COUNT ? handheld : -1;
+    bool handheld = button >= 0 && button < BUTTON_COUNT - BUTTON_DIRECTIONS;
+    return handheld ? button + BUTTON_DIRECTIONS : -1;
 }
 
 void _padbuttoneventcallback(int button, int down)

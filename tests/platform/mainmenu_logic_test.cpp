@@ -27,8 +27,8 @@ TEST(MainMenu, SelectionStopsAtFirstAndLastItem)
         {mv::MENU_MUSIC, mv::CMD_PROCEED, mv::MENU_MUSIC},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mv::menuanswer(mv::mainmenucommands, mv::MENU_ITEMS, c.from, c.command).selection,
-                  c.to)
+        EXPECT_EQ(
+            mv::menuanswer(mv::mainmenucommands, mv::MENU_ITEMS, c.from, c.command).selection, c.to)
             << c.from << " " << c.command;
 }
 
