@@ -20,6 +20,8 @@ list(APPEND PLATFORM_SOURCES src/oshw-sdl/browser/nopulse.cpp
   src/oshw-sdl/browser/pagecopy.cpp)
 add_library(morvane-platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(morvane-platform PUBLIC src/oshw-sdl ${MORVANE_WEBDEPS}/include)
+# The SDL-free headers of src/platform, included as "platform/buttons.h".
+target_include_directories(morvane-platform PRIVATE src)
 target_compile_options(morvane-platform PRIVATE
   -include ${CMAKE_SOURCE_DIR}/src/oshw-sdl/browser/sdlbrowser.h)
 target_link_libraries(morvane-platform PUBLIC morvane-engine morvane-browser

@@ -93,12 +93,12 @@ void playlevelpack(playcontext* context, int* startlevel)
     *startlevel = 0;
     setkeyboardinputmode(0);
     freemenusurface();
-    quittomainmenu = 0;
-    displaylevelselect = 1;
+    context->quittomainmenu = 0;
+    context->displaylevelselect = 1;
     while (runcurrentlevel(context))
         ;
-    displaylevelselect = 1;
-    quittomainmenu = 0;
+    context->displaylevelselect = 1;
+    context->quittomainmenu = 0;
     playmenusong();
     createmenusurface();
 }
@@ -133,37 +133,22 @@ int seriesmenu(const gameseries* list, int count, int initial)
         closeseriesmenu();
         return -1;
     }
-    int selection = initial < 0 || initial >= count ? 0 : initial;
+    menu packs = polledmenu(seriesmenucommands, count);
     // The list changes only with the selection, so it is drawn then: a
     // redraw on every 10 ms poll kept a fifth of a core busy.
-    bool changed = true;
-    for (;;) {
-        if (changed) {
-            std::string lines[9];
-            serieswindow(list, count, selection, lines);
-            const char* text[9];
-            for (int i = 0; i < 9; ++i)
-                text[i] = lines[i].c_str();
-            drawseriesmenu(text);
-        }
-        int command = input(0);
-        if (command == CMD_QUIT_LEVEL) {
-            closeseriesmenu();
-            return -1;
-        }
-        if (command == CMD_PROCEED) {
-            closeseriesmenu();
-            return selection;
-        }
-        int delay;
-        int moved = seriesmenumove(selection, count, command, &delay);
-        if (delay)
-            controlleddelay(delay);
-        else
-            idlewait();
-        changed = moved != selection;
-        selection = moved;
-    }
+    packs.show = [&](int selection, bool changed) {
+        if (!changed)
+            return;
+        std::string lines[9];
+        serieswindow(list, count, selection, lines);
+        const char* text[9];
+        for (int i = 0; i < 9; ++i)
+            text[i] = lines[i].c_str();
+        drawseriesmenu(text);
+    };
+    menuresult chosen = runmenu(packs, initial < 0 || initial >= count ? 0 : initial);
+    closeseriesmenu();
+    return chosen.action == MENU_CONFIRM ? chosen.selection : -1;
 }
 
 int mainmenu(startupdata* start)
@@ -219,32 +204,19 @@ int mainmenu(startupdata* start)
         notice = nolevelsetsnotice(seriesdatdir ? seriesdatdir : ".");
     freeserieslist(list, count);
 
+    menu items = polledmenu(mainmenucommands, MENU_ITEMS);
+    // Drawn when the selection moves (and on coming back from an action,
+    // which may change a label), not on every poll.
+    items.show = [&](int selection, bool changed) {
+        if (changed)
+            drawmenu(context, selection, notice.empty() ? nullptr : notice.c_str());
+        else
+            callsoundupdatehook();
+    };
     int selection = MENU_PLAY;
     for (;;) {
         setkeyboardinputmode(1);
-        int command;
-        // Drawn when the selection moves (and on coming back from an
-        // action, which may change a label), not on every poll.
-        bool changed = true;
-        for (;;) {
-            if (changed)
-                drawmenu(context, selection, notice.empty() ? nullptr : notice.c_str());
-            else
-                callsoundupdatehook();
-            changed = false;
-            command = input(0);
-            if (command == SOUTH || command == NORTH) {
-                controlleddelay(200);
-                selection = mainmenumove(selection, command);
-                changed = true;
-            } else if (command == CMD_PROCEED) {
-                controlleddelay(200);
-                break;
-            } else {
-                // Nothing for the menu (a held key may repeat every poll).
-                idlewait();
-            }
-        }
+        selection = runmenu(items, selection).selection;
         switch (selection) {
         case MENU_PLAY:
             playlevelpack(&context, &startlevel);

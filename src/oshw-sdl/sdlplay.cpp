@@ -1,6 +1,7 @@
 #include "sdlplay.h"
 
 #include "oshw.h"
+#include "platform/buttons.h"
 #include "play.h"
 #include "res.h"
 #include "sdlgen.h"
@@ -49,20 +50,20 @@ static int keybutton(int symbol)
 {
     switch (symbol) {
     case SDLK_LEFT:
-        return 2;
+        return BUTTON_LEFT;
     case SDLK_RIGHT:
-        return 6;
+        return BUTTON_RIGHT;
     case SDLK_PAGEUP:
-        return 11;
+        return BUTTON_PREV10;
     case SDLK_PAGEDOWN:
-        return 10;
+        return BUTTON_NEXT10;
     case SDLK_ESCAPE:
-        return 9;
+        return BUTTON_SELECT;
     case SDLK_RETURN:
     case SDLK_SPACE:
-        return 8;
+        return BUTTON_CONFIRM;
     case SDLK_TAB:
-        return 4;
+        return BUTTON_DOWN;
     default:
         return -1;
     }
