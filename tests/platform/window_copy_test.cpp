@@ -1,7 +1,7 @@
 // The copy of the 16-bit buffer onto a screen that keeps its picture, at
 // 16, 24 and 32 bits a pixel and scales 1 to 4, without a display: after a
-// whole first copy, the next one rewrites the rows that changed, exactly,
-// and leaves every other row of the screen as it was.
+// whole first copy, each next one rewrites the rows that changed since the
+// copy before, exactly, and leaves every other row of the screen as it was.
 #include "sdlenlarge.h"
 #include "sdlgen.h"
 #include "sdlwindow.h"
@@ -28,7 +28,7 @@ struct spot {
 
 struct copycase {
     const char* name;
-    std::vector<spot> changes;
+    std::vector<std::vector<spot>> frames; // the changes before each copy
 };
 
 struct screencopy {
@@ -86,14 +86,20 @@ struct screencopy {
 };
 
 const copycase cases[] = {
-    {"the first pixel of the first row", {{0, 0, 1, 1}}},
-    {"the last pixel of a row", {{W - 1, 1, 1, 1}}},
-    {"one pixel in the middle of a row", {{160, 100, 1, 1}}},
-    {"a pixel late in the last row", {{W - 3, H - 1, 1, 1}}},
-    {"a block of whole rows", {{0, 200, W, 4}}},
-    {"bands one row apart", {{5, 50, 1, 1}, {300, 52, 1, 1}, {17, 54, 2, 1}}},
-    {"every row", {{0, 0, W, H}}},
-    {"nothing", {}},
+    {"the first pixel of the first row", {{{0, 0, 1, 1}}}},
+    {"the last pixel of a row", {{{W - 1, 1, 1, 1}}}},
+    {"one pixel in the middle of a row", {{{160, 100, 1, 1}}}},
+    {"a pixel late in the last row", {{{W - 3, H - 1, 1, 1}}}},
+    {"a block of whole rows", {{{0, 200, W, 4}}}},
+    {"bands one row apart", {{{5, 50, 1, 1}, {300, 52, 1, 1}, {17, 54, 2, 1}}}},
+    {"every row", {{{0, 0, W, H}}}},
+    {"nothing", {{}}},
+    {"the same pixel frame after frame",
+     {{{160, 100, 1, 1}}, {{160, 100, 1, 1}}, {{160, 100, 1, 1}}}},
+    {"a row changed at its end, then at its start, then in its middle",
+     {{{W - 1, 7, 1, 1}}, {{0, 7, 1, 1}}, {{100, 7, 1, 1}}}},
+    {"a row changed, then the same, then changed elsewhere",
+     {{{40, 9, 1, 1}}, {}, {{41 + 64, 9, 1, 1}}}},
 };
 
 TEST(WindowCopy, OnlyTheRowsThatChangedAreRewrittenAndThoseExactly)
@@ -116,27 +122,31 @@ TEST(WindowCopy, OnlyTheRowsThatChangedAreRewrittenAndThoseExactly)
                     for (int x = 0; x < W; ++x)
                         sc.at(x, y) = Uint16((y * W + x) * 7);
                 ASSERT_EQ(mv::copytowindow(sc.buffer.get()), 1);
-                sc.mark();
-                std::vector<bool> changed(H, false);
-                for (const spot& s : c.changes)
-                    for (int y = s.y; y < s.y + s.h; ++y) {
-                        changed[size_t(y)] = true;
-                        for (int x = s.x; x < s.x + s.w; ++x)
-                            sc.at(x, y) = Uint16(~sc.at(x, y));
+                for (size_t f = 0; f < c.frames.size(); ++f) {
+                    SCOPED_TRACE("copy " + std::to_string(f + 2));
+                    sc.mark();
+                    std::vector<bool> changed(H, false);
+                    for (const spot& s : c.frames[f])
+                        for (int y = s.y; y < s.y + s.h; ++y) {
+                            changed[size_t(y)] = true;
+                            for (int x = s.x; x < s.x + s.w; ++x)
+                                sc.at(x, y) = Uint16(~sc.at(x, y));
+                        }
+                    ASSERT_EQ(mv::copytowindow(sc.buffer.get()), 1);
+                    int wrong = 0, rewritten = 0;
+                    for (int y = 0; y < H; ++y) {
+                        std::vector<Uint8> got = sc.band(y);
+                        if (changed[size_t(y)])
+                            wrong += got != sc.enlarged(y);
+                        else
+                            rewritten += got != std::vector<Uint8>(got.size(), MARK);
                     }
-                ASSERT_EQ(mv::copytowindow(sc.buffer.get()), 1);
-                int wrong = 0, rewritten = 0;
-                for (int y = 0; y < H; ++y) {
-                    std::vector<Uint8> got = sc.band(y);
-                    if (changed[size_t(y)])
-                        wrong += got != sc.enlarged(y);
-                    else
-                        rewritten += got != std::vector<Uint8>(got.size(), MARK);
+                    EXPECT_EQ(wrong, 0);
+                    EXPECT_EQ(rewritten, 0);
                 }
-                EXPECT_EQ(wrong, 0);
-                EXPECT_EQ(rewritten, 0);
             }
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
