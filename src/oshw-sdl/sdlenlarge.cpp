@@ -208,18 +208,22 @@ __attribute__((target("avx2"), always_inline)) inline void by3(const Uint16* s, 
     }
 }
 
+// Rows of Fixed buffer pixels (the game's rows) go without a loop within
+// the row; Fixed 0 takes width.
+template <int Fixed>
 __attribute__((target("avx2"))) void enlarge32by3(const Uint8* src, int srcpitch, Uint8* dst,
                                                   int dstpitch, int width, int height,
                                                   const Uint32* table)
 {
     constexpr int step = 40; // groups of eight: the game's whole row
+    const int n = Fixed ? Fixed : width;
     __m256i lanes[3];
     spread<3>(lanes);
     const int* t = reinterpret_cast<const int*>(table);
     ptrdiff_t pitch = dstpitch;
     for (int y = 0; y < height; ++y, src += srcpitch, dst += 3 * pitch) {
         const Uint16* s = reinterpret_cast<const Uint16*>(src);
-        const Uint16* end = s + width;
+        const Uint16* end = s + n;
         Uint8* d = dst;
         for (; end - s >= 8 * step; s += 8 * step, d += 96 * step)
             by3<step>(s, d, pitch, t, lanes);
@@ -285,7 +289,12 @@ bool enlargevectors(const Uint8* src, int srcpitch, Uint8* dst, int dstpitch, in
         switch (s) {
         case 1: enlarge32<1>(src, srcpitch, dst, dstpitch, width, height, table); return true;
         case 2: enlarge32<2>(src, srcpitch, dst, dstpitch, width, height, table); return true;
-        case 3: enlarge32by3(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 3:
+            if (width == 320)
+                enlarge32by3<320>(src, srcpitch, dst, dstpitch, width, height, table);
+            else
+                enlarge32by3<0>(src, srcpitch, dst, dstpitch, width, height, table);
+            return true;
         case 4: enlarge32<4>(src, srcpitch, dst, dstpitch, width, height, table); return true;
         default: return false;
         }
