@@ -37,11 +37,14 @@ struct screencopy {
     int scale;
     SDL_Surface* was = mv::sdlg.screen;
 
-    screencopy(int bits, int s) : scale(s)
+    // A screen of the picture's size at scale s, less cut buffer pixels
+    // across and down.
+    screencopy(int bits, int s, int cut = 0) : scale(s)
     {
         Uint32 r = bits == 16 ? 0xF800 : 0xFF0000, g = bits == 16 ? 0x07E0 : 0xFF00,
                b = bits == 16 ? 0x001F : 0xFF;
-        screen.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, W * s, H * s, bits, r, g, b, 0));
+        screen.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, (W - cut) * s, (H - cut) * s, bits, r, g,
+                                          b, 0));
         mv::sdlg.screen = screen.get();
         mv::placepicture(s, 0, 0);
         mv::setconversion(buffer->format, screen->format);
@@ -68,7 +71,7 @@ struct screencopy {
     {
         int bpp = screen->format->BytesPerPixel;
         std::vector<Uint8> row;
-        for (int x = 0; x < W; ++x) {
+        for (int x = 0; x < screen->w / scale; ++x) {
             Uint16 p = at(x, y);
             // The 16-bit colour widened as SDL's blits widen it.
             Uint32 v = SDL_MapRGB(screen->format, Uint8((p >> 11) << 3),
@@ -83,6 +86,25 @@ struct screencopy {
         return bytes;
     }
     void mark() { std::memset(screen->pixels, MARK, size_t(screen->pitch) * size_t(screen->h)); }
+};
+
+// SDL's update of the rectangles wants its video started: on the dummy
+// driver while it lives, if nothing started it before. No mode is set, so
+// the update shows nothing.
+struct dummyvideo {
+    bool started = !SDL_WasInit(SDL_INIT_VIDEO);
+    dummyvideo()
+    {
+        if (started) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
+    }
+    ~dummyvideo()
+    {
+        if (started)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 };
 
 const copycase cases[] = {
@@ -104,13 +126,7 @@ const copycase cases[] = {
 
 TEST(WindowCopy, OnlyTheRowsThatChangedAreRewrittenAndThoseExactly)
 {
-    // SDL's update of the rectangles wants its video started, on the dummy
-    // driver here; no mode is set, so the update shows nothing.
-    bool started = !SDL_WasInit(SDL_INIT_VIDEO);
-    if (started) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
+    dummyvideo video;
     for (int bits : {16, 24, 32})
         for (int scale = 1; scale <= 4; ++scale)
             for (const copycase& c : cases) {
@@ -145,8 +161,30 @@ TEST(WindowCopy, OnlyTheRowsThatChangedAreRewrittenAndThoseExactly)
                     EXPECT_EQ(rewritten, 0);
                 }
             }
-    if (started)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A screen smaller than the picture (a mode SDL gave smaller) shows the
+// picture's top left, cut at the screen's edges: by a multiple of eight
+// pixels across, and by an odd number.
+TEST(WindowCopy, APictureLargerThanTheScreenIsCutAtItsEdges)
+{
+    dummyvideo video;
+    for (int bits : {16, 24, 32})
+        for (int scale = 1; scale <= 4; ++scale)
+            for (int cut : {8, 3}) {
+                SCOPED_TRACE(std::to_string(bits) + " bits, scale " + std::to_string(scale) +
+                             ", cut " + std::to_string(cut));
+                screencopy sc(bits, scale, cut);
+                ASSERT_TRUE(sc.buffer && sc.screen);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x)
+                        sc.at(x, y) = Uint16((y * W + x) * 7);
+                ASSERT_EQ(mv::copytowindow(sc.buffer.get()), 1);
+                int wrong = 0;
+                for (int y = 0; y < H - cut; ++y)
+                    wrong += sc.band(y) != sc.enlarged(y);
+                EXPECT_EQ(wrong, 0);
+            }
 }
 
 } // namespace
