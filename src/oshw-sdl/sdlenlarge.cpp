@@ -19,6 +19,9 @@ namespace mv {
 
 namespace {
 
+// The game's buffer is this wide: its rows have copies without a loop.
+constexpr int GAMEW = 320;
+
 // Where the picture goes on the screen, and how large.
 int scale = 1;
 int originx = 0, originy = 0;
@@ -215,7 +218,7 @@ __attribute__((target("avx2"))) void enlarge32by3(const Uint8* src, int srcpitch
                                                   int dstpitch, int width, int height,
                                                   const Uint32* table)
 {
-    constexpr int step = 40; // groups of eight: the game's whole row
+    constexpr int step = GAMEW / 8; // groups of eight: the game's whole row
     const int n = Fixed ? Fixed : width;
     __m256i lanes[3];
     spread<3>(lanes);
@@ -290,8 +293,8 @@ bool enlargevectors(const Uint8* src, int srcpitch, Uint8* dst, int dstpitch, in
         case 1: enlarge32<1>(src, srcpitch, dst, dstpitch, width, height, table); return true;
         case 2: enlarge32<2>(src, srcpitch, dst, dstpitch, width, height, table); return true;
         case 3:
-            if (width == 320)
-                enlarge32by3<320>(src, srcpitch, dst, dstpitch, width, height, table);
+            if (width == GAMEW)
+                enlarge32by3<GAMEW>(src, srcpitch, dst, dstpitch, width, height, table);
             else
                 enlarge32by3<0>(src, srcpitch, dst, dstpitch, width, height, table);
             return true;
@@ -435,8 +438,8 @@ void keepchanged(const Uint8* pixels, size_t pitch, Uint8* kept, size_t rowbytes
 {
 #if defined(__x86_64__)
     static const bool have = havevectors();
-    if (have && rowbytes == 320 * 2) {
-        keepchangedvectors<320 * 2>(pixels, pitch, kept, rowbytes, rows, changed);
+    if (have && rowbytes == GAMEW * 2) {
+        keepchangedvectors<GAMEW * 2>(pixels, pitch, kept, rowbytes, rows, changed);
         return;
     }
     if (have) {
