@@ -6,6 +6,7 @@
 #include "sdlgen.h"
 #include "sdlwindow.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,9 @@
 namespace mv {
 
 namespace {
+
+// The game's buffer is this wide: its rows have copies without a loop.
+constexpr int GAMEW = 320;
 
 // Where the picture goes on the screen, and how large.
 int scale = 1;
@@ -181,49 +185,53 @@ __attribute__((target("avx2"))) void enlarge16(const Uint8* src, int srcpitch, U
     }
 }
 
-// Scale 3 in 32-bit pixels, 32 buffer pixels a step: eight looked up at
-// once spread by three shuffles ([0,0,0,1,1,1,2,2], [2,3,3,3,4,4,4,5],
-// [5,5,6,6,6,7,7,7]) into the three rows of the band, every store addressed
-// from one step counter so the step costs few instructions past the stores.
+// Scale 3 in 32-bit pixels: eight buffer pixels looked up at once, spread
+// by three shuffles ([0,0,0,1,1,1,2,2], [2,3,3,3,4,4,4,5], [5,5,6,6,6,7,7,7])
+// into the three rows of the band. Groups of eight follow one another
+// without a loop between them, so that the step's pointers and its test
+// are paid once for many stores.
+template <int Groups>
+__attribute__((target("avx2"), always_inline)) inline void by3(const Uint16* s, Uint8* d,
+                                                              ptrdiff_t pitch, const int* t,
+                                                              const __m256i (&lanes)[3])
+{
+#pragma GCC unroll 64
+    for (int q = 0; q < Groups; ++q) {
+        __m256i index =
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8 * q)));
+        __m256i pixels = _mm256_i32gather_epi32(t, index, 4);
+#pragma GCC unroll 3
+        for (int j = 0; j < 3; ++j) {
+            __m256i v = _mm256_permutevar8x32_epi32(pixels, lanes[j]);
+            Uint8* at = d + q * 96 + j * 32;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + pitch), v);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 2 * pitch), v);
+        }
+    }
+}
+
+// Rows of Fixed buffer pixels (the game's rows) go without a loop within
+// the row; Fixed 0 takes width.
+template <int Fixed>
 __attribute__((target("avx2"))) void enlarge32by3(const Uint8* src, int srcpitch, Uint8* dst,
                                                   int dstpitch, int width, int height,
                                                   const Uint32* table)
 {
+    constexpr int step = GAMEW / 8; // groups of eight: the game's whole row
+    const int n = Fixed ? Fixed : width;
     __m256i lanes[3];
     spread<3>(lanes);
     const int* t = reinterpret_cast<const int*>(table);
     ptrdiff_t pitch = dstpitch;
     for (int y = 0; y < height; ++y, src += srcpitch, dst += 3 * pitch) {
         const Uint16* s = reinterpret_cast<const Uint16*>(src);
-        int x = 0;
-        for (; x + 32 <= width; x += 32) {
-            Uint8* d = dst + x * 12;
-#pragma GCC unroll 4
-            for (int q = 0; q < 4; ++q) {
-                __m256i index = _mm256_cvtepu16_epi32(
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 8 * q)));
-                __m256i pixels = _mm256_i32gather_epi32(t, index, 4);
-#pragma GCC unroll 3
-                for (int j = 0; j < 3; ++j) {
-                    __m256i v = _mm256_permutevar8x32_epi32(pixels, lanes[j]);
-                    Uint8* at = d + q * 96 + j * 32;
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + pitch), v);
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 2 * pitch), v);
-                }
-            }
-        }
-        for (; x < width; x += 8) {
-            __m256i index =
-                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
-            __m256i pixels = _mm256_i32gather_epi32(t, index, 4);
-            for (int j = 0; j < 3; ++j) {
-                __m256i v = _mm256_permutevar8x32_epi32(pixels, lanes[j]);
-                Uint8* at = dst + x * 12 + j * 32;
-                for (int k = 0; k < 3; ++k)
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k * pitch), v);
-            }
-        }
+        const Uint16* end = s + n;
+        Uint8* d = dst;
+        for (; end - s >= 8 * step; s += 8 * step, d += 96 * step)
+            by3<step>(s, d, pitch, t, lanes);
+        for (; s < end; s += 8, d += 96)
+            by3<1>(s, d, pitch, t, lanes);
     }
 }
 
@@ -284,7 +292,12 @@ bool enlargevectors(const Uint8* src, int srcpitch, Uint8* dst, int dstpitch, in
         switch (s) {
         case 1: enlarge32<1>(src, srcpitch, dst, dstpitch, width, height, table); return true;
         case 2: enlarge32<2>(src, srcpitch, dst, dstpitch, width, height, table); return true;
-        case 3: enlarge32by3(src, srcpitch, dst, dstpitch, width, height, table); return true;
+        case 3:
+            if (width == GAMEW)
+                enlarge32by3<GAMEW>(src, srcpitch, dst, dstpitch, width, height, table);
+            else
+                enlarge32by3<0>(src, srcpitch, dst, dstpitch, width, height, table);
+            return true;
         case 4: enlarge32<4>(src, srcpitch, dst, dstpitch, width, height, table); return true;
         default: return false;
         }
@@ -362,39 +375,83 @@ std::vector<Uint16> shown;
 bool shownvalid = false;
 
 #if defined(__x86_64__)
-// Rows of the buffer into the copy last shown, 256 bytes a step where the
-// processor has 256-bit vectors; rows one after another in both are copied
-// as one block.
-__attribute__((target("avx2"))) void keeprowsvectors(const Uint8* src, Uint8* dst, size_t n)
+__attribute__((target("avx2"), always_inline)) inline __m256i at(const Uint8* p, size_t i)
 {
-    size_t i = 0;
-    for (; i + 256 <= n; i += 256) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void put(Uint8* p, size_t i, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+}
+
+// Whether the 128 bytes at p and q differ.
+__attribute__((target("avx2"), always_inline)) inline bool differ128(const Uint8* p,
+                                                                    const Uint8* q)
+{
+    __m256i x = _mm256_or_si256(
+        _mm256_or_si256(_mm256_xor_si256(at(p, 0), at(q, 0)),
+                        _mm256_xor_si256(at(p, 32), at(q, 32))),
+        _mm256_or_si256(_mm256_xor_si256(at(p, 64), at(q, 64)),
+                        _mm256_xor_si256(at(p, 96), at(q, 96))));
+    return !_mm256_testz_si256(x, x);
+}
+
+// Each buffer row compared with the kept one, 128 bytes a step until a step
+// differs, and then kept whole for the next frame. Rows of Fixed bytes (the
+// game's rows) are compared and copied without a loop; Fixed 0 takes
+// rowbytes.
+template <size_t Fixed>
+__attribute__((target("avx2"))) void keepchangedvectors(const Uint8* pixels, size_t pitch,
+                                                        Uint8* kept, size_t rowbytes, int rows,
+                                                        Uint8* changed)
+{
+    const size_t n = Fixed ? Fixed : rowbytes;
+    const size_t blocks = n / 128 * 128, vectors = n / 32 * 32;
+    for (int y = 0; y < rows; ++y, pixels += pitch, kept += n) {
+        bool differs = false;
 #pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k)
-            _mm256_storeu_si256(
-                reinterpret_cast<__m256i*>(dst + i + 32 * k),
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 32 * k)));
+        for (size_t i = 0; i < blocks; i += 128) {
+            if (differ128(pixels + i, kept + i)) {
+                differs = true;
+                break;
+            }
+        }
+        if (!differs && blocks < n)
+            differs = std::memcmp(pixels + blocks, kept + blocks, n - blocks) != 0;
+        if (differs) {
+#pragma GCC unroll 32
+            for (size_t i = 0; i < vectors; i += 32)
+                put(kept, i, at(pixels, i));
+            if (vectors < n)
+                std::memcpy(kept + vectors, pixels + vectors, n - vectors);
+        }
+        changed[y] = differs;
     }
-    for (; i + 32 <= n; i += 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
-    if (i < n)
-        std::memcpy(dst + i, src + i, n - i);
 }
 #endif
 
-void keeprows(const Uint8* src, size_t pitch, Uint16* dst, size_t rowbytes, int rows)
+// Which buffer rows differ from the kept ones (changed), each such row kept
+// for the next frame.
+void keepchanged(const Uint8* pixels, size_t pitch, Uint8* kept, size_t rowbytes, int rows,
+                 Uint8* changed)
 {
 #if defined(__x86_64__)
     static const bool have = havevectors();
-    if (have && pitch == rowbytes) {
-        keeprowsvectors(src, reinterpret_cast<Uint8*>(dst), rowbytes * size_t(rows));
+    if (have && rowbytes == GAMEW * 2) {
+        keepchangedvectors<GAMEW * 2>(pixels, pitch, kept, rowbytes, rows, changed);
+        return;
+    }
+    if (have) {
+        keepchangedvectors<0>(pixels, pitch, kept, rowbytes, rows, changed);
         return;
     }
 #endif
-    Uint8* d = reinterpret_cast<Uint8*>(dst);
-    for (int r = 0; r < rows; ++r, src += pitch, d += rowbytes)
-        std::memcpy(d, src, rowbytes);
+    for (int y = 0; y < rows; ++y, pixels += pitch, kept += rowbytes) {
+        changed[y] = std::memcmp(pixels, kept, rowbytes) != 0;
+        if (changed[y])
+            std::memcpy(kept, pixels, rowbytes);
+    }
 }
 
 bool keepsitspicture(const SDL_Surface* screen)
@@ -412,29 +469,30 @@ void showchanged(SDL_Surface* buffer, SDL_Surface* screen)
         shown.assign(size_t(w) * size_t(h), 0);
         shownvalid = false;
     }
-    std::vector<SDL_Rect> rects;
+    // Kept between frames, so that a frame allocates nothing.
+    static std::vector<Uint8> changed;
+    static std::vector<SDL_Rect> rects;
+    changed.resize(size_t(h));
+    rects.clear();
     const Uint8* pixels = static_cast<const Uint8*>(buffer->pixels);
     size_t pitch = size_t(buffer->pitch);
-    Uint16* kept = shown.data();
-    // Whether buffer row y is as last shown.
-    auto same = [&](int y) {
-        return std::memcmp(pixels + size_t(y) * pitch, kept + size_t(y) * size_t(w), rowbytes) ==
-               0;
-    };
+    Uint8* kept = reinterpret_cast<Uint8*>(shown.data());
+    if (shownvalid) {
+        keepchanged(pixels, pitch, kept, rowbytes, h, changed.data());
+    } else {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(kept + size_t(y) * rowbytes, pixels + size_t(y) * pitch, rowbytes);
+        std::fill(changed.begin(), changed.end(), Uint8(1));
+    }
     for (int y = 0; y < h;) {
-        if (shownvalid && same(y)) {
+        if (!changed[y]) {
             ++y;
             continue;
         }
-        int end = h;
-        if (shownvalid) {
-            end = y + 1;
-            while (end < h && !same(end))
-                ++end;
-        }
+        int end = y + 1;
+        while (end < h && changed[end])
+            ++end;
         enlarge(buffer, screen, y, end);
-        keeprows(pixels + size_t(y) * pitch, pitch, kept + size_t(y) * size_t(w), rowbytes,
-                 end - y);
         SDL_Rect band{Sint16(originx), Sint16(originy + y * scale), Uint16(w * scale),
                       Uint16((end - y) * scale)};
         SDL_Rect cut = band;
