@@ -1,5 +1,5 @@
 #include "fileio.h"
-#include "oshw.h"
+#include "platform.h"
 #include "testdir.h"
 
 #include <gtest/gtest.h>
@@ -259,9 +259,9 @@ TEST(FileIO, CloseCallsSoundHookAndIsHarmlessOnClearedRecord)
     mv::fileinfo f;
     mv::clearfileinfo(&f);
     calls = 0;
-    mv::setsoundupdatehook([] { ++calls; });
+    mv::plat().sound.soundupdate = [] { ++calls; };
     EXPECT_TRUE(mv::fileclose(&f, nullptr));
-    mv::setsoundupdatehook(nullptr);
+    mv::installplatform({});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(f.filename, nullptr);
     EXPECT_EQ(f.stream, nullptr);

@@ -12,7 +12,7 @@
 // driver unless SDL_VIDEODRIVER names another (x11: a real window, sized
 // and converted as the game's).
 #include "fileio.h"
-#include "oshw.h"
+#include "platform.h"
 #include "play.h"
 #include "playloop.h"
 #include "res.h"
@@ -180,6 +180,7 @@ int main(int argc, char** argv)
     static constexpr mv::inputdevices devices = {nodevices::joystick, nodevices::button,
                                                  nodevices::keydown};
     mv::setinputdevices(&devices);
+    mv::installplatform(mv::gameplatform());
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!mv::startheadlessdisplay(driver && *driver ? driver : "dummy") || !mv::_sdltimerinitialize(0) ||
         !mv::_sdlinputinitialize() || !mv::_sdlsfxinitialize(0) || !mv::_sdlresinitialize() ||

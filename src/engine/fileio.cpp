@@ -3,7 +3,7 @@
 #include "fileio.h"
 
 #include "err.h"
-#include "oshw.h"
+#include "platform.h"
 
 #include <cctype>
 #include <cerrno>
@@ -150,7 +150,7 @@ int openfileindir(fileinfo* file, const char* dir, const char* name, const char*
 int fileclose(fileinfo* file, const char* message)
 {
     (void)message; // a failed close is never reported
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     if (file->stream) {
         std::fclose(file->stream);
         file->stream = nullptr;

@@ -10,7 +10,7 @@
 
 #include "err.h"
 #include "fileio.h"
-#include "oshw.h"
+#include "platform.h"
 #include "settings.h"
 #include "unslist.h"
 
@@ -163,20 +163,20 @@ char* resourcepath(const char* value)
 
 int loadtilesetvalue(const char* value)
 {
-    if (!*value || !reshooks.loadtileset)
+    if (!*value)
         return 0;
     char* path = resourcepath(value);
-    int ok = path && reshooks.loadtileset(path, 1);
+    int ok = path && plat().resources.loadtileset(path, 1);
     std::free(path);
     return ok;
 }
 
 int loadsoundvalue(int n, const char* value)
 {
-    if (!*value || !reshooks.loadsfx)
+    if (!*value)
         return 0;
     char* path = resourcepath(value);
-    int ok = path && reshooks.loadsfx(n, path);
+    int ok = path && plat().resources.loadsfx(n, path);
     std::free(path);
     return ok;
 }
@@ -233,22 +233,20 @@ int loadgameresources(int ruleset)
             ok = loadsoundvalue(n, common[RES_SOUNDS + n]);
         loaded += ok;
     }
-    if (!loaded && reshooks.setaudiosystem)
-        reshooks.setaudiosystem(0);
+    if (!loaded)
+        plat().sound.setaudiosystem(0);
     return 1;
 }
 
 void freeallresources()
 {
-    if (reshooks.freefonts)
-        reshooks.freefonts();
-    if (images_loaded && reshooks.freetileset)
-        reshooks.freetileset();
+    plat().resources.freefonts();
+    if (images_loaded)
+        plat().resources.freetileset();
     images_loaded = 0;
     clearunslist();
-    if (reshooks.freesfx)
-        for (int n = 0; n < RES_COUNT - RES_SOUNDS; ++n)
-            reshooks.freesfx(n);
+    for (int n = 0; n < RES_COUNT - RES_SOUNDS; ++n)
+        plat().resources.freesfx(n);
 }
 
 const char* getresource(int ruleset, int key)

@@ -3,7 +3,7 @@
 #include "serieslist.h"
 
 #include "err.h"
-#include "oshw.h"
+#include "platform.h"
 #include "settings.h"
 #include "state.h"
 
@@ -131,7 +131,7 @@ int readconfigfile(fileinfo* file, gameseries* series, char* datname)
 // cannot be opened) when unusable.
 int readconfigureddata(gameseries* series, const char* configname, const char* datname)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     fileinfo* file = &series->datafile;
     const char* dir = seriesdatdir;
     if (!openfileindir(file, dir, datname, "rb", nullptr)) {
@@ -226,7 +226,7 @@ int appendconfiguredseries(serieslist* list, const char* configname, const char*
 int getseriesfile(char* filename, void* data)
 {
     auto* list = static_cast<serieslist*>(data);
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     fileinfo file;
     clearfileinfo(&file);
     if (!openfileindir(&file, seriesdir, filename, "rb", "unknown error")) {
@@ -268,7 +268,7 @@ int getseriesfile(char* filename, void* data)
         fileclose(&file, nullptr);
         return 0;
     }
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     char datname[LINEBUFLEN];
     int ok = readconfigfile(&file, series, datname);
     fileclose(&file, nullptr);
@@ -279,7 +279,7 @@ int getseriesfile(char* filename, void* data)
 
 int createserieslist(const char* preferred, gameseries** list, int* count)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     serieslist found{nullptr, 0, 0};
     bool named = preferred && *preferred;
 

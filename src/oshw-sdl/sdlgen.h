@@ -8,6 +8,8 @@
 // sdlsfx.h, ...).
 #pragma once
 
+#include "platform.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -57,18 +59,13 @@ struct sdlgstate {
                          int flags, SFont_Font* font, int linespacing) = nullptr;
     int (*measuremltextfunc)(const char* text, int len, int width, SFont_Font* font,
                              int linespacing) = nullptr;
-    // Feeds the music mixer; every wait and long operation calls it.
-    void (*soundupdatefunc)() = nullptr;
 };
 
 extern sdlgstate sdlg;
 
-// Calls the sound update hook when the sound module has installed it.
-inline void updatesound()
-{
-    if (sdlg.soundupdatefunc)
-        sdlg.soundupdatefunc();
-}
+// Feeds the music mixer through the platform record, the one sound update
+// hook of the program; every wait and long operation calls it.
+inline void updatesound() { plat().sound.soundupdate(); }
 
 // A file of the resource directory or of the music folder as settled at
 // start-up; a tool or test that settles none gets "res/" or "music/" under

@@ -168,13 +168,9 @@ const buttoncmd* buttoncmds = gamebuttoncmds;
 int joystickstyle = 0;
 int kind = JOYSTICK_NONE; // what joystick 0 turned out to be when opened
 
-changevolumefn changevolumehook = nullptr;
-
-void stepvolume(int delta)
-{
-    if (changevolumehook)
-        changevolumehook(delta, 1);
-}
+// The volume buttons step the sound module's volume through the platform
+// record; without a sound module they give their commands and nothing more.
+void stepvolume(int delta) { plat().sound.changevolume(delta, 1); }
 
 int sdljoystick() { return SDL_NumJoysticks() > 0 ? kind : JOYSTICK_NONE; }
 
@@ -295,8 +291,6 @@ void resetallstates()
 }
 
 } // namespace
-
-void setchangevolumehook(changevolumefn hook) { changevolumehook = hook; }
 
 void setinputdevices(const inputdevices* d) { devices = d ? *d : sdldevices; }
 

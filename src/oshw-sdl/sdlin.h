@@ -29,12 +29,6 @@ void _keyeventcallback(int symbol, int down);
 void _joybuttoneventcallback(int button, int down);
 void _mouseeventcallback(int x, int y);
 
-// The volume step the volume buttons take (delta, display) -> new level.
-// The platform start-up installs the sound module's changevolume here; with
-// none installed the volume buttons give their commands and nothing more.
-using changevolumefn = int (*)(int delta, int display);
-void setchangevolumehook(changevolumefn hook);
-
 // What is plugged in as joystick 0.
 enum {
     JOYSTICK_NONE = 0,     // keyboard only

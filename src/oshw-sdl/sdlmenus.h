@@ -2,13 +2,9 @@
 // SDL-free: the front end decides what they show and when.
 #pragma once
 
-namespace mv {
+#include "platform.h"
 
-// A line of text centred on the screen with its top at y.
-struct menuline {
-    int y;
-    const char* text;
-};
+namespace mv {
 
 // The menu surface, of the screen's size and format. 1, or 0 when it
 // cannot be made.

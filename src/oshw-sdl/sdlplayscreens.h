@@ -3,16 +3,9 @@
 // loop decides when to show them.
 #pragma once
 
-namespace mv {
+#include "platform.h"
 
-// What the level select screen shows about the current level.
-struct levelselectview {
-    int hasprev;       // a level before this one exists
-    int hasnext;       // a level after this one exists
-    const char* title; // the level's title
-    int solved;        // the level has a stored solution
-    int besttime;      // seconds left in the best run (when solved)
-};
+namespace mv {
 
 // Draws the select panel over the game view in the buffer and shows it.
 void showlevelselect(const levelselectview* view);

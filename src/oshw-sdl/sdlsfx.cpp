@@ -5,7 +5,7 @@
 
 #include "err.h"
 #include "fileio.h"
-#include "oshw.h"
+#include "platform.h"
 #include "sdlgen.h"
 #include "sdlin.h"
 #include "sdlpulse.h"
@@ -287,11 +287,8 @@ void playsample(int index, UBYTE flags)
 
 int _sdlsfxinitialize(int silence)
 {
-    sdlg.soundupdatefunc = _updatesound;
-    reshooks.loadsfx = loadsfxfromfile;
-    reshooks.freesfx = freesfx;
-    reshooks.setaudiosystem = setaudiosystem;
-    setchangevolumehook(changevolume);
+    plat().resources.loadsfx = loadsfxfromfile;
+    plat().resources.freesfx = freesfx;
     enabled = !silence;
     mikmodfailed = 0;
     // Loading a module needs a running MikMod (it crashes in the loader
@@ -576,12 +573,8 @@ void _sdlsfxshutdown()
     music_enabled = 1;
     currentsong = 0;
     gamemusicplaying = 0;
-    if (sdlg.soundupdatefunc == _updatesound)
-        sdlg.soundupdatefunc = nullptr;
-    reshooks.loadsfx = nullptr;
-    reshooks.freesfx = nullptr;
-    reshooks.setaudiosystem = nullptr;
-    setchangevolumehook(nullptr);
+    plat().resources.loadsfx = resourceops{}.loadsfx;
+    plat().resources.freesfx = resourceops{}.freesfx;
 }
 
 } // namespace mv

@@ -84,7 +84,7 @@ struct InputTest : ::testing::Test {
         ASSERT_EQ(mv::_sdlinputinitialize(), 1);
         mv::sdlg.eventupdatefunc = mv::_eventupdate;
         volume.clear();
-        mv::setchangevolumehook(recordvolume);
+        mv::plat().sound.changevolume = recordvolume;
         mv::setkeyboardinputmode(0);
         mv::setkeyboardarrowsrepeat(0);
         releaseall();
@@ -92,7 +92,7 @@ struct InputTest : ::testing::Test {
     void TearDown() override
     {
         releaseall();
-        mv::setchangevolumehook(nullptr);
+        mv::installplatform({});
         mv::setinputdevices(nullptr);
         mv::sdlg = mv::sdlgstate{};
         SDL_Quit();

@@ -4,7 +4,7 @@
 #include "gamefolder.h"
 #include "inputfixture.h"
 #include "levelset_text.h"
-#include "oshw.h"
+#include "platform.h"
 #include "play.h"
 #include "res.h"
 #include "sdlgen.h"
@@ -205,6 +205,7 @@ void PlayLoopTest::SetUp()
     static constexpr mv::inputdevices devices = {fakedevices::joystick, fakedevices::button,
                                                  fakedevices::keydown};
     mv::setinputdevices(&devices);
+    mv::installplatform(mv::gameplatform());
     mv::sdlg.eventupdatefunc = mv::_eventupdate;
     ASSERT_EQ(mv::_sdltimerinitialize(0), 1);
     ASSERT_EQ(mv::_sdltextinitialize(), 1);
@@ -215,10 +216,8 @@ void PlayLoopTest::SetUp()
     ASSERT_EQ(mv::_sdlresinitialize(), 1);
     ASSERT_EQ(mv::initresources(), 1);
     ASSERT_EQ(mv::_sdlplayinitialize(), 1);
-    mv::playhooks hooks = mv::getplayhooks();
-    hooks.displaygame = countedframe;
-    mv::setplayhooks(hooks);
-    mv::sdlg.soundupdatefunc = feed;
+    mv::plat().display.displaygame = countedframe;
+    mv::plat().sound.soundupdate = feed;
     running = this;
 
     mv::displaylevelselect = 1;
@@ -235,9 +234,7 @@ void PlayLoopTest::TearDown()
     mv::freeseriesdata(&context.levelset);
     mv::freeallresources();
     mv::freedisplay();
-    mv::setplayhooks({});
-    mv::setrulesetplatformhook(nullptr);
-    mv::setsoundupdatehook(nullptr);
+    mv::installplatform({});
     mv::setinputdevices(nullptr);
     mv::sdlg = mv::sdlgstate{};
     SDL_Quit();

@@ -1,6 +1,6 @@
 // The resource file read by the engine, its files loaded by the platform:
 // a drawn tile set and test-made samples, through the installed hooks.
-#include "oshw.h"
+#include "platform.h"
 #include "res.h"
 #include "sdlgen.h"
 #include "sdlres.h"
@@ -32,6 +32,7 @@ class PlatformResources : public testing::Test {
         mv::savedir = strdup(res.path.c_str());
         setenv("MORVANE_AUDIO", "none", 1);
         mv::setmixerdevice(res.file("mixer").c_str(), nullptr);
+        mv::installplatform(mv::gameplatform());
         EXPECT_EQ(mv::_sdlresinitialize(), 1);
         testing::internal::CaptureStderr();
         EXPECT_EQ(mv::_sdlsfxinitialize(0), 1);
@@ -41,7 +42,7 @@ class PlatformResources : public testing::Test {
     {
         mv::freeallresources();
         mv::_sdlsfxshutdown();
-        mv::reshooks = {};
+        mv::installplatform({});
         mv::setmixerdevice(nullptr, nullptr);
         unsetenv("MORVANE_AUDIO");
         SDL_FreeSurface(mv::sdlg.buffer);

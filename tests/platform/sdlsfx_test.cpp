@@ -1,4 +1,4 @@
-#include "oshw.h"
+#include "platform.h"
 #include "sdlgen.h"
 #include "sdlsfx.h"
 #include "sdltimer.h"
@@ -317,8 +317,8 @@ TEST_F(Sound, SilenceInstallsTheHookButOpensNothing)
 {
     writesongs();
     EXPECT_EQ(start(1), "");
-    EXPECT_EQ(mv::sdlg.soundupdatefunc, &mv::_updatesound);
-    EXPECT_EQ(mv::reshooks.loadsfx, &mv::loadsfxfromfile);
+    EXPECT_EQ(mv::gameplatform().sound.soundupdate, &mv::_updatesound);
+    EXPECT_EQ(mv::plat().resources.loadsfx, &mv::loadsfxfromfile);
     dir.write("shot.wav", sf::wav8(100));
     EXPECT_EQ(mv::loadsfxfromfile(0, "shot.wav"), 0);
     EXPECT_EQ(mv::setaudiosystem(1), 0);

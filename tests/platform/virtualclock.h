@@ -41,12 +41,12 @@ struct virtualclock {
         onsleep = nullptr;
         static constexpr mv::timerclock clock = {readnow, sleep};
         mv::settimerclock(&clock);
-        mv::sdlg.soundupdatefunc = soundupdate;
+        mv::plat().sound.soundupdate = soundupdate;
     }
     ~virtualclock()
     {
         mv::settimerclock(nullptr);
-        mv::sdlg.soundupdatefunc = nullptr;
+        mv::plat().sound.soundupdate = mv::soundops{}.soundupdate;
         onsleep = nullptr;
     }
     virtualclock(const virtualclock&) = delete;
