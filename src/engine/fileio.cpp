@@ -4,6 +4,7 @@
 
 #include "err.h"
 #include "platform.h"
+#include "seams.h"
 
 #include <cctype>
 #include <cerrno>
@@ -373,7 +374,8 @@ int findfiles(const char* dir, void* context, namehandler handler)
     int result = 1;
     for (;;) {
         errno = 0;
-        struct dirent* entry = readdir(d);
+        auto read = seams().readdir;
+        struct dirent* entry = read ? read(d) : readdir(d);
         if (!entry) {
             // A failed read is not the end of the folder: a short list
             // would look like files that are gone.

@@ -2,6 +2,7 @@
 
 #include "sdlgen.h"
 #include "sdlpad.h"
+#include "seams.h"
 #include "sdltimer.h"
 #include "state.h"
 
@@ -193,8 +194,18 @@ int sdlkeydown(int symbol)
     return keys && symbol < count && keys[symbol];
 }
 
-constexpr inputdevices sdldevices = {sdljoystick, sdlbutton, sdlkeydown};
-inputdevices devices = sdldevices;
+// The devices as read now: SDL's, or the seam's when a test has set them.
+int buttondown(int button)
+{
+    auto f = seams().devices.button;
+    return f ? f(button) : sdlbutton(button);
+}
+
+int keydown(int symbol)
+{
+    auto f = seams().devices.keydown;
+    return f ? f(symbol) : sdlkeydown(symbol);
+}
 
 bool ismodifier(int symbol)
 {
@@ -292,9 +303,11 @@ void resetallstates()
 
 } // namespace
 
-void setinputdevices(const inputdevices* d) { devices = d ? *d : sdldevices; }
-
-int joystickkind() { return devices.joystick(); }
+int joystickkind()
+{
+    auto f = seams().devices.joystick;
+    return f ? f() : sdljoystick();
+}
 
 void _keyeventcallback(int symbol, int down)
 {
@@ -355,7 +368,7 @@ int setkeyboardarrowsrepeat(int style)
     joystickstyle = style;
     keystates.fill(0);
     for (int symbol = 0; symbol < KEYCOUNT; ++symbol)
-        if (devices.keydown(symbol))
+        if (keydown(symbol))
             _keyeventcallback(symbol, 1);
     return 1;
 }
@@ -405,7 +418,7 @@ int anykey()
         bool joystick = joystickkind() != JOYSTICK_NONE;
         if (joystick)
             for (int b = 0; b < BUTTONCOUNT; ++b)
-                bstates[b] = devices.button(b) ? 1 : 0;
+                bstates[b] = buttondown(b) ? 1 : 0;
         if (joystick && (bstates[16] || bstates[17])) {
             stepvolume(bstates[16] ? +2 : -2);
             controlleddelay(150);

@@ -37,15 +37,4 @@ enum {
 };
 int joystickkind();
 
-// What the input layer reads from the devices directly rather than through
-// events. The game uses SDL's; tests install their own with one call, since
-// pushed events do not change SDL's key state and no joystick may exist.
-// Null restores SDL's.
-struct inputdevices {
-    int (*joystick)();         // JOYSTICK_*
-    int (*button)(int button); // 1 when button 0-18 is down now
-    int (*keydown)(int symbol); // 1 when key symbol 0-322 is down now
-};
-void setinputdevices(const inputdevices* devices);
-
 } // namespace mv

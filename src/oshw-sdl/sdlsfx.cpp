@@ -9,6 +9,7 @@
 #include "sdlgen.h"
 #include "sdlin.h"
 #include "sdlpulse.h"
+#include "seams.h"
 #include "sdltimer.h"
 #include "sdlwav.h"
 
@@ -76,9 +77,6 @@ int mikmodstarted = 0; // MikMod_Init succeeded; it is not run twice
 // attempt is made once per start-up.
 int mikmodfailed = 0;
 
-int ioctlrequest(int fd, unsigned long request, int* level) { return ioctl(fd, request, level); }
-std::string mixerpath = "/dev/mixer";
-mixerrequestfn mixerrequest = ioctlrequest;
 
 // A sound device takes a buffer only when it has room, which keeps the
 // music at its speed. The file, no-sound and sound-server outputs take one
@@ -540,19 +538,16 @@ void _updatesound()
 
 int gp2x_set_volume(int right, int left)
 {
-    int fd = open(mixerpath.c_str(), O_RDWR);
+    const mixerdevice& mixer = seams().mixer;
+    int fd = open(mixer.path.empty() ? "/dev/mixer" : mixer.path.c_str(), O_RDWR);
     if (fd < 0)
         return 0;
     int level = (left * 80 / 100) + 256 * (right * 80 / 100);
-    int written = mixerrequest(fd, SOUND_MIXER_WRITE_PCM, &level) >= 0;
+    int request = mixer.request ? mixer.request(fd, SOUND_MIXER_WRITE_PCM, &level)
+                                : ioctl(fd, SOUND_MIXER_WRITE_PCM, &level);
+    int written = request >= 0;
     close(fd);
     return written;
-}
-
-void setmixerdevice(const char* path, mixerrequestfn request)
-{
-    mixerpath = path ? path : "/dev/mixer";
-    mixerrequest = request ? request : ioctlrequest;
 }
 
 void _sdlsfxshutdown()

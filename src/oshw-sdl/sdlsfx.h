@@ -49,14 +49,9 @@ int getcurrentsong();
 void _updatesound();
 
 // Writes the PCM level of the mixer device (percent per channel). Returns 1,
-// or 0 when there is no mixer device or it refused the level.
+// or 0 when there is no mixer device or it refused the level. The device
+// is the seam's (seams.h) when a test has set one.
 int gp2x_set_volume(int right, int left);
-
-// The mixer seam: the device's path ("/dev/mixer") and the request that
-// writes it (ioctl). Tests put a plain file and a request that records what
-// it is asked there; null restores either.
-using mixerrequestfn = int (*)(int fd, unsigned long request, int* level);
-void setmixerdevice(const char* path, mixerrequestfn request);
 
 // Frees the songs and samples and stops MikMod, back to the start values
 // (sound not enabled, volume 100, music on). For the end of the program and

@@ -6,6 +6,7 @@
 #include "sdlgen.h"
 #include "sdlin.h"
 #include "sdloshw.h"
+#include "seams.h"
 #include "virtualclock.h"
 
 #include <SDL.h>
@@ -80,7 +81,7 @@ struct InputTest : ::testing::Test {
         static constexpr mv::inputdevices devices = {fakedevices::joystick,
                                                      fakedevices::button,
                                                      fakedevices::keydown};
-        mv::setinputdevices(&devices);
+        mv::seams().devices = devices;
         ASSERT_EQ(mv::_sdlinputinitialize(), 1);
         mv::sdlg.eventupdatefunc = mv::_eventupdate;
         volume.clear();
@@ -93,7 +94,7 @@ struct InputTest : ::testing::Test {
     {
         releaseall();
         mv::installplatform({});
-        mv::setinputdevices(nullptr);
+        mv::seams().devices = {};
         mv::sdlg = mv::sdlgstate{};
         SDL_Quit();
     }

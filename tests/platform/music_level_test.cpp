@@ -5,6 +5,7 @@
 #include "runprogram.h"
 #include "sdlsfx.h"
 #include "sdltimer.h"
+#include "seams.h"
 #include "soundfixture.h"
 #include "state.h"
 #include "testdir.h"
@@ -52,9 +53,9 @@ class MusicLevel : public testing::Test {
         ASSERT_TRUE(getcwd(buf, sizeof buf));
         oldcwd = buf;
         ASSERT_EQ(chdir(assets->path.c_str()), 0);
-        mv::settimerclock(&fastclock);
+        mv::seams().clock = fastclock;
         // No mixer device, as on a desktop.
-        mv::setmixerdevice(assets->file("no/mixer").c_str(), nullptr);
+        mv::seams().mixer = {assets->file("no/mixer").c_str(), nullptr};
         wavpath = assets->file("out.wav");
         setenv("MORVANE_AUDIO", ("wav:" + wavpath).c_str(), 1);
         startsound();
@@ -68,8 +69,8 @@ class MusicLevel : public testing::Test {
     void TearDown() override
     {
         mv::_sdlsfxshutdown();
-        mv::setmixerdevice(nullptr, nullptr);
-        mv::settimerclock(nullptr);
+        mv::seams().mixer = {};
+        mv::seams().clock = {};
         unsetenv("MORVANE_AUDIO");
         EXPECT_EQ(chdir(oldcwd.c_str()), 0);
     }

@@ -17,6 +17,7 @@
 #include "sdltext.h"
 #include "sdltile.h"
 #include "sdltimer.h"
+#include "seams.h"
 #include "settings.h"
 #include "solution.h"
 #include "testart.h"
@@ -204,7 +205,7 @@ void PlayLoopTest::SetUp()
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     static constexpr mv::inputdevices devices = {fakedevices::joystick, fakedevices::button,
                                                  fakedevices::keydown};
-    mv::setinputdevices(&devices);
+    mv::seams().devices = devices;
     mv::installplatform(mv::gameplatform());
     mv::sdlg.eventupdatefunc = mv::_eventupdate;
     ASSERT_EQ(mv::_sdltimerinitialize(0), 1);
@@ -235,7 +236,7 @@ void PlayLoopTest::TearDown()
     mv::freeallresources();
     mv::freedisplay();
     mv::installplatform({});
-    mv::setinputdevices(nullptr);
+    mv::seams().devices = {};
     mv::sdlg = mv::sdlgstate{};
     SDL_Quit();
     std::free(mv::resdir);

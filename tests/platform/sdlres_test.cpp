@@ -5,6 +5,7 @@
 #include "sdlgen.h"
 #include "sdlres.h"
 #include "sdlsfx.h"
+#include "seams.h"
 #include "settings.h"
 #include "soundfixture.h"
 #include "state.h"
@@ -31,7 +32,7 @@ class PlatformResources : public testing::Test {
         mv::resdir = strdup(res.path.c_str());
         mv::savedir = strdup(res.path.c_str());
         setenv("MORVANE_AUDIO", "none", 1);
-        mv::setmixerdevice(res.file("mixer").c_str(), nullptr);
+        mv::seams().mixer = {res.file("mixer").c_str(), nullptr};
         mv::installplatform(mv::gameplatform());
         EXPECT_EQ(mv::_sdlresinitialize(), 1);
         testing::internal::CaptureStderr();
@@ -43,7 +44,7 @@ class PlatformResources : public testing::Test {
         mv::freeallresources();
         mv::_sdlsfxshutdown();
         mv::installplatform({});
-        mv::setmixerdevice(nullptr, nullptr);
+        mv::seams().mixer = {};
         unsetenv("MORVANE_AUDIO");
         SDL_FreeSurface(mv::sdlg.buffer);
         mv::sdlg.buffer = nullptr;

@@ -2,6 +2,7 @@
 #include "sdlgen.h"
 #include "sdlsfx.h"
 #include "sdltimer.h"
+#include "seams.h"
 #include "soundfixture.h"
 #include "state.h"
 #include "testdir.h"
@@ -53,20 +54,20 @@ class Sound : public testing::Test {
 
     void SetUp() override
     {
-        mv::settimerclock(&fastclock);
+        mv::seams().clock = fastclock;
         char buf[4096];
         ASSERT_TRUE(getcwd(buf, sizeof buf));
         oldcwd = buf;
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
         dir.write("mixer", "");
-        mv::setmixerdevice(dir.file("mixer").c_str(), recordrequest);
+        mv::seams().mixer = {dir.file("mixer").c_str(), recordrequest};
         setenv("MORVANE_AUDIO", "none", 1);
     }
     void TearDown() override
     {
         mv::_sdlsfxshutdown();
-        mv::setmixerdevice(nullptr, nullptr);
-        mv::settimerclock(nullptr);
+        mv::seams().mixer = {};
+        mv::seams().clock = {};
         unsetenv("MORVANE_AUDIO");
         EXPECT_EQ(chdir(oldcwd.c_str()), 0);
     }
@@ -129,7 +130,7 @@ TEST_F(Sound, VolumeIsClampedAndWrittenToBothMixerChannels)
 
 TEST_F(Sound, MissingMixerDeviceIsIgnored)
 {
-    mv::setmixerdevice(dir.file("no/such/mixer").c_str(), recordrequest);
+    mv::seams().mixer = {dir.file("no/such/mixer").c_str(), recordrequest};
     start();
     EXPECT_EQ(mv::setvolume(30), 1);
     EXPECT_EQ(mv::getvolume(), 30);
@@ -523,7 +524,7 @@ TEST_F(Sound, WavOutputIsFedAtThePaceOfTheClock)
     std::string out = dir.file("paced.wav");
     setenv("MORVANE_AUDIO", ("wav:" + out).c_str(), 1);
     steadynow = 5000;
-    mv::settimerclock(&steadyclock);
+    mv::seams().clock = steadyclock;
     ASSERT_EQ(start(), "");
     mv::playmenusong();
     // A second of updates at 10 ms: 22,050 frames are due, which is three

@@ -5,6 +5,7 @@
 
 #include "sdlgen.h"
 #include "sdltimer.h"
+#include "seams.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,12 +41,12 @@ struct virtualclock {
         log.clear();
         onsleep = nullptr;
         static constexpr mv::timerclock clock = {readnow, sleep};
-        mv::settimerclock(&clock);
+        mv::seams().clock = clock;
         mv::plat().sound.soundupdate = soundupdate;
     }
     ~virtualclock()
     {
-        mv::settimerclock(nullptr);
+        mv::seams().clock = {};
         mv::plat().sound.soundupdate = mv::soundops{}.soundupdate;
         onsleep = nullptr;
     }
