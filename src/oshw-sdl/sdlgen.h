@@ -2,10 +2,9 @@
 // hooks through which the modules reach each other. Each module's start-up
 // fills its own members; a hook that is still null is never called.
 //
-// This header and the other SDL-typed headers of this directory (SFont.h,
-// sdltext.h, sdltile.h) are for the platform modules only; the front end and
-// the engine include only the SDL-free headers (sdlout.h, sdltimer.h, sdlin.h,
-// sdlsfx.h, ...).
+// Every header of this directory is the SDL implementation's own, for its
+// modules and the programs that test them; the front end and the engine
+// reach the platform only through its record (src/platform/platform.h).
 #pragma once
 
 #include "platform.h"
@@ -52,7 +51,8 @@ struct sdlgstate {
     SDL_Surface* (*getcellimagefunc)(SDL_Rect* rect, int top, int bottom, int timer) = nullptr;
     SDL_Surface* (*getcreatureimagefunc)(SDL_Rect* rect, int id, int dir, int moving,
                                          int frame) = nullptr;
-    // Text hooks (text module); no screen calls them.
+    // Text hooks (text module): its published entry points, kept though no
+    // screen calls them.
     void (*puttextfunc)(SDL_Surface* surface, SDL_Rect* rect, const char* text, int len,
                         int flags, SFont_Font* font, int linespacing) = nullptr;
     int (*putmltextfunc)(SDL_Surface* surface, SDL_Rect* rect, const char* text, int len,

@@ -1,5 +1,4 @@
 // Keys and buttons to commands (CMD_* and directions, engine/state.h).
-// SDL-free.
 #pragma once
 
 namespace mv {

@@ -1,5 +1,5 @@
-// The pictures of the main menu, the splash screen and the level pack list.
-// SDL-free: the front end decides what they show and when.
+// The pictures of the main menu, the splash screen and the level pack list;
+// the front end decides what they show and when.
 #pragma once
 
 #include "platform.h"

@@ -1,6 +1,6 @@
 // The screens of level play that are not the game view: the level select
-// screen's panel, the in-game menu, "OOPS", the help. SDL-free: the play
-// loop decides when to show them.
+// screen's panel, the in-game menu, "OOPS", the help; the play loop decides
+// when to show them.
 #pragma once
 
 #include "platform.h"

@@ -450,6 +450,9 @@ int changevolume(int delta, int display)
     if (!hasaudio)
         return 1;
     setvolume(volume + delta);
+    // Not leftover debugging: every volume step prints MikMod's three
+    // settings and the two volumes on standard output (the last two without
+    // a line end), as the game is specified to.
     std::printf("md_sndfxvolume: %d\n", md_sndfxvolume);
     std::printf("md_volume: %d\n", md_volume);
     std::printf("md_musicvolume: %d\n", md_musicvolume);

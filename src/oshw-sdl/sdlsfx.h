@@ -1,15 +1,15 @@
-// Sound effects, music and the output volume (MikMod, polled). SDL-free:
-// the front end and the input module call these directly.
+// Sound effects, music and the output volume (MikMod, polled).
 #pragma once
 
 #include <cstdint>
 
 namespace mv {
 
-// Installs the update hook (always) and the sound members of the resource
-// hooks; unless `silence`, opens audio and loads the five songs from
-// the music folder (musicdir). The output is MikMod's OSS driver, else its PulseAudio one;
-// MORVANE_AUDIO=oss|pulse|none|wav:FILE picks one. Returns 1.
+// Fills in the sample loaders of the platform record's resource
+// operations; unless `silence`, opens audio and loads the five songs from
+// the music folder (musicdir). The output is MikMod's OSS driver, else its
+// PulseAudio one; MORVANE_AUDIO=oss|pulse|none|wav:FILE picks one.
+// Returns 1.
 int _sdlsfxinitialize(int silence);
 
 // Opens (1) or closes (0) the audio output. Opening returns 0 when sound is

@@ -1,5 +1,5 @@
 // The tick timer: the game's clock, paced to the wall clock, and the delay
-// that keeps the music fed while the program waits. SDL-free.
+// that keeps the music fed while the program waits.
 #pragma once
 
 namespace mv {
