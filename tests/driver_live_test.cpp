@@ -1,13 +1,12 @@
 // The game state driver's live side, headless: the play hooks it calls,
 // the times it hands to the display, the play modes, and which finished
 // runs it keeps as a level's solution.
-#include "levelset_text.h"
 #include "movescript.h"
 #include "platform.h"
 #include "play.h"
-#include "replay_support.h"
 #include "run.h"
 #include "solution.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +51,11 @@ struct DriverHooks : testing::Test {
     }
 };
 
-// Level 1 of a source, held with its record for the driver.
+// Level 1 of a source, held with its set for the driver.
 struct onelevel {
-    std::vector<uint8_t> record;
-    mv::levelsetup level{};
-    explicit onelevel(const std::string& source) { loadlevel(source, 1, record, level); }
-    ~onelevel() { std::free(level.solutiondata); }
+    testlevels::textlevel loaded;
+    mv::levelsetup& level;
+    explicit onelevel(const std::string& source) : loaded(source), level(*loaded.setup) {}
 };
 
 // The hero walks east into the exit: the run's length is fixed by the rules.

@@ -2,6 +2,7 @@
 #include "levelset_text.h"
 #include "series.h"
 #include "testdir.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 
@@ -88,18 +89,10 @@ std::unique_ptr<Decoded> decode(const bytes& data)
 }
 
 // Well-formed levels come from the level-set compiler; this is the record
-// of the set's first level.
-bytes compiledlevel(const std::string& leveltext)
+// of the set's level with the given number, as the set's reader keeps it.
+bytes compiledlevel(const std::string& leveltext, int number = 1)
 {
-    bytes file;
-    std::string error;
-    EXPECT_EQ(mv::compilelevelset("ruleset ms\n" + leveltext, "fixture", file, error), 1)
-        << error;
-    if (file.size() < 8)
-        return {};
-    size_t n = size_t(file[6] | file[7] << 8);
-    EXPECT_GE(file.size(), 8 + n);
-    return bytes(file.begin() + 8, file.begin() + long(std::min(file.size(), 8 + n)));
+    return testlevels::textlevel("ruleset ms\n" + leveltext, number).record();
 }
 
 // A level whose layers are exactly these coded bytes.
@@ -329,7 +322,7 @@ TEST(Decoder, UnusableRecords)
     } cases[] = {
         {"no data", {}, 0},
         {"nine bytes", bytes(good.begin(), good.begin() + 9), 1},
-        {"level number 0", compiledlevel("level 0\n"), 0},
+        {"level number 0", compiledlevel("level 0\n", 0), 0},
         {"map detail 2", compiledlevel("level 1\ndetail 2\n"), 1},
         {"map detail 256", record(empty, empty, {}, 0, 256), 1},
         {"upper layer runs past the record", withword(good, 8, 0x7FFF), 1},
@@ -405,7 +398,8 @@ TEST(Decoder, CompiledLevel)
                                   "end\n"
                                   "legend t Tank_East\n"
                                   "traps 3,2->1,1\n"
-                                  "hint Push the block.\n"));
+                                  "hint Push the block.\n",
+                                  3));
     ASSERT_EQ(d->result, 1);
     EXPECT_EQ(d->reports, "");
     EXPECT_EQ(topid(*d, 0), Wall);
@@ -615,15 +609,9 @@ TEST(Decoder, LevelsOfASetFile)
               1)
         << error;
     testdir dir;
-    gameseries series;
-    std::memset(&series, 0, sizeof series);
-    series.datafilename = strdup(dir.write("set.dat", file).c_str());
-    std::strcpy(series.listedname, "set.dat");
-    std::strcpy(series.name, "set.dat");
-    series.count = 3;
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(readseriesfile(&series), 1);
-    testing::internal::GetCapturedStderr();
+    testlevels::loadedset set(dir.write("set.dat", file), 0, "set.dat");
+    ASSERT_EQ(set.result, 1);
+    gameseries& series = set.series;
     ASSERT_EQ(series.count, 3);
 
     auto state = std::make_unique<gamestate>();
@@ -653,5 +641,4 @@ TEST(Decoder, LevelsOfASetFile)
             EXPECT_EQ(state->crlist[0], 31);
         }
     }
-    freeseriesdata(&series);
 }

@@ -1,9 +1,8 @@
 #include "lynx_replay.h"
 
-#include "replay_support.h"
-
 #include "movescript.h"
 #include "play.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +68,8 @@ std::string describe(const mv::gamestate& s, const std::string& what)
 
 void playreplay(const replaycase& c)
 {
-    std::vector<uint8_t> record;
-    mv::levelsetup level;
-    ASSERT_TRUE(loadlevel("ruleset lynx\nlevel 1\n" + c.level, 1, record, level));
+    testlevels::textlevel level("ruleset lynx\nlevel 1\n" + c.level);
+    ASSERT_TRUE(level);
     std::vector<mv::scriptmove> moves;
     std::string error;
     ASSERT_TRUE(mv::parsemovescript(c.script, moves, error)) << error;
@@ -84,7 +82,7 @@ void playreplay(const replaycase& c)
                 seen[s.currenttime].push_back(p.what + " = " + describe(s, p.what));
     };
     testing::internal::CaptureStderr();
-    mv::runoutcome out = mv::runlevel(&level, mv::Ruleset_Lynx, c.settings, moves, observer);
+    mv::runoutcome out = mv::runlevel(level.setup, mv::Ruleset_Lynx, c.settings, moves, observer);
     std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(mv::formatrunline(1, out), c.line);
     for (const probe& p : c.probes) {

@@ -2,7 +2,7 @@
 // hand, tick by tick. Scripts give the input only at the ticks where the
 // hero takes it.
 #include "lynx_replay.h"
-#include "replay_support.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 
@@ -1135,14 +1135,12 @@ const std::vector<replaycase>& cases()
 // he is entering by the eighths still to go: E, S, W and N round a square.
 TEST(LynxRulesView, TrailsBehindTheStepInProgress)
 {
-    std::vector<uint8_t> record;
-    mv::levelsetup level;
-    ASSERT_TRUE(
-        loadlevel("ruleset lynx\nlevel 1\nmap\n####\n#@ #\n#  #\n####\nend\n", 1, record, level));
+    testlevels::textlevel level("ruleset lynx\nlevel 1\nmap\n####\n#@ #\n#  #\n####\nend\n");
+    ASSERT_TRUE(level);
     std::vector<mv::scriptmove> moves = {
         {0, mv::EAST}, {4, mv::SOUTH}, {8, mv::WEST}, {12, mv::NORTH}};
     std::map<int, std::pair<int, int>> view;
-    mv::runlevel(&level, mv::Ruleset_Lynx, until(15), moves,
+    mv::runlevel(level.setup, mv::Ruleset_Lynx, until(15), moves,
                  [&](const mv::gamestate& s) { view[s.currenttime] = {s.viewx, s.viewy}; });
     std::map<int, std::pair<int, int>> want = {
         {0, {10, 8}},  {2, {14, 8}},  {3, {16, 8}},  {4, {16, 10}},

@@ -28,7 +28,7 @@ void start(const testlevel& lv, started& s)
 {
     build(lv, s.level);
     testing::internal::CaptureStderr();
-    s.result = mv::initgamestate(&s.level.setup, mv::Ruleset_Lynx);
+    s.result = mv::initgamestate(s.level.setup, mv::Ruleset_Lynx);
     s.errors = testing::internal::GetCapturedStderr();
 }
 
@@ -195,7 +195,7 @@ TEST_F(LynxStart, SlideDirectionAndSteppingCarryToTheNextLevel)
     settings.initrndslidedir = mv::WEST;
     settings.stepping = 5;
     settings.lasttick = 2;
-    mv::runlevel(&level.setup, mv::Ruleset_Lynx, settings, {{0, mv::EAST}});
+    mv::runlevel(level.setup, mv::Ruleset_Lynx, settings, {{0, mv::EAST}});
     // At tick 2 the floor at (2 1) pushed once: west turned to north.
     started s;
     start({rows({"####", "#@.#", "####"})}, s);
@@ -237,7 +237,7 @@ TEST_F(LynxStart, DumpWritesMapAndListThenExits)
         {
             builtlevel level;
             build({rows({"#####", "#c@t#", "#####"}), {}, {{'t', C_Tank + D_N}}}, level);
-            mv::initgamestate(&level.setup, mv::Ruleset_Lynx);
+            mv::initgamestate(level.setup, mv::Ruleset_Lynx);
             mv::doturnat(mv::CMD_NONE, 0);
             mv::doturnat(mv::CMD_DEBUG_2, 1);
         },
@@ -459,7 +459,7 @@ TEST(LynxInternal, PossessionOfAFloorWithoutCountIsFatal)
         {
             builtlevel level;
             build({rows({"####", "#@.#", "####"})}, level);
-            mv::initgamestate(&level.setup, mv::Ruleset_Lynx);
+            mv::initgamestate(level.setup, mv::Ruleset_Lynx);
             mv::lynx::possessionof(mv::Empty);
         },
         testing::ExitedWithCode(1),

@@ -3,16 +3,15 @@
 // file's tile codes, compiled through the level-set text form.
 #pragma once
 
-#include "levelset_text.h"
 #include "run.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 #include "state.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,14 +68,14 @@ struct testlevel {
     std::vector<wire> cloners = {};
 };
 
-// The raw record of a level (level number 1) and a levelsetup holding it.
+// A built level (level number 1), held with its set.
 struct builtlevel {
-    std::vector<uint8_t> data;
-    mv::levelsetup setup{};
+    std::unique_ptr<testlevels::textlevel> loaded;
+    mv::levelsetup* setup = nullptr;
 };
 
 // Writes the level in the level-set text form, every symbol given by its
-// code and the picture padded with wall to the full map, and compiles it.
+// code and the picture padded with wall to the full map, and loads it.
 inline void build(const testlevel& lv, builtlevel& out)
 {
     std::map<char, int> legend = defaultlegend();
@@ -113,20 +112,10 @@ inline void build(const testlevel& lv, builtlevel& out)
     if (!lv.cloners.empty())
         src += wires("clones", lv.cloners);
 
-    std::vector<uint8_t> set;
-    std::string error;
-    if (!mv::compilelevelset(src, "fixture", set, error)) {
-        ADD_FAILURE() << error;
-        return;
-    }
-    std::size_t n = set[6] | (set[7] << 8);
-    out.data.assign(set.begin() + 8, set.begin() + 8 + long(n));
-    out.setup = mv::levelsetup{};
-    out.setup.number = 1;
-    out.setup.timelimit = lv.timelimit;
-    out.setup.besttime = INT_MAX;
-    out.setup.levelsize = int(out.data.size());
-    out.setup.leveldata = out.data.data();
+    // Levels are built inside death tests too, whose standard error is
+    // captured already.
+    out.loaded = std::make_unique<testlevels::textlevel>(src, 1, false);
+    out.setup = out.loaded->setup;
 }
 
 } // namespace lynxtest

@@ -1,34 +1,21 @@
 // MS ruleset internals that no replay can reach directly: the record pool,
 // block lookup and the floor under things.
-#include "levelset_text.h"
 #include "mslogic.h"
 #include "play.h"
-#include "replay_support.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
-// Starts level 1 of source under MS and keeps its record alive.
+// Starts level 1 of source under MS and keeps its set alive.
 struct startedlevel {
-    std::vector<uint8_t> record;
-    mv::levelsetup level{};
-    explicit startedlevel(const std::string& source)
+    testlevels::textlevel level;
+    explicit startedlevel(const std::string& source) : level("ruleset ms\nlevel 1\n" + source)
     {
-        std::vector<uint8_t> data;
-        std::string error;
-        EXPECT_TRUE(mv::compilelevelset("ruleset ms\nlevel 1\n" + source, "fixture", data, error))
-            << error;
-        record = levelrecords(data).at(0);
-        level.number = 1;
-        level.timelimit = record[2] | (record[3] << 8);
-        level.besttime = INT_MAX;
-        level.levelsize = int(record.size());
-        level.leveldata = record.data();
-        EXPECT_EQ(mv::initgamestate(&level, mv::Ruleset_MS), 1);
+        EXPECT_EQ(mv::initgamestate(level.setup, mv::Ruleset_MS), 1);
     }
     ~startedlevel() { mv::endgamestate(); }
 };

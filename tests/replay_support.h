@@ -18,15 +18,6 @@
 std::string replaylevel(const std::string& source, int number, const std::string& script,
                         int ruleset = mv::Ruleset_MS, const mv::runsettings& settings = {});
 
-// Compiles source and sets level up as its level with the given number,
-// the bytes held in record, which must outlive level. Failures (bad
-// source, no such level) are reported through GoogleTest.
-bool loadlevel(const std::string& source, int number, std::vector<uint8_t>& record,
-               mv::levelsetup& level);
-
-// The raw level records of a compiled data file, in file order.
-std::vector<std::vector<uint8_t>> levelrecords(const std::vector<uint8_t>& datafile);
-
 // One row of an MS replay table: a level (the directives after "level 1"),
 // a move script and the runner line the rules demand.
 struct msreplaycase {

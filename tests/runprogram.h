@@ -5,12 +5,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Report lines with the source line of each report masked, "[module:N]", so
@@ -119,3 +122,70 @@ inline programresult runprogram(const std::string& program, const std::vector<st
         r.status = WEXITSTATUS(status);
     return r;
 }
+
+// A program of ours started in the background, in cwd with its streams in
+// the files out and err; killed by its id if it still runs at the end.
+struct process {
+    pid_t pid = -1;
+    process() = default;
+    process(const process&) = delete;
+    process& operator=(const process&) = delete;
+    ~process() { stop(SIGKILL); }
+
+    // argv[0] is the program's path; env is all of its environment.
+    void start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::string& cwd, const std::string& out, const std::string& err)
+    {
+        pid = fork();
+        if (pid != 0)
+            return;
+        if (chdir(cwd.c_str()) != 0)
+            _exit(126);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& v : env)
+            envp.push_back(const_cast<char*>(v.c_str()));
+        envp.push_back(nullptr);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    bool running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    // The exit status once it ends within limit; -1 when it ends by a
+    // signal, or runs on.
+    int wait(std::chrono::milliseconds limit)
+    {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (pid > 0) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() > until)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    // Sends sig and waits up to limit for the end (then kills it); the exit
+    // status, or -1.
+    int stop(int sig, std::chrono::milliseconds limit = std::chrono::seconds(3))
+    {
+        if (pid <= 0)
+            return -1;
+        kill(pid, sig);
+        int status = wait(limit);
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        return status;
+    }
+};

@@ -4,6 +4,7 @@
 #include "solution.h"
 #include "state.h"
 #include "testdir.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +26,7 @@ bytes compiled(const std::string& text)
     return out;
 }
 
-// A set record ready for readseriesfile, as the level lister leaves it.
-struct loadedset {
-    mv::gameseries series;
-    std::string err;
-    int result = 0;
-
-    loadedset(const std::string& path, int flags = 0)
-    {
-        std::memset(&series, 0, sizeof series);
-        series.datafilename = strdup(path.c_str());
-        std::strcpy(series.listedname, "fixture.dat");
-        std::strcpy(series.name, "fixture.dat");
-        series.seriesflags = flags;
-        series.count = 1; // the lister's header count; the reader reads the header again
-        testing::internal::CaptureStderr();
-        result = mv::readseriesfile(&series);
-        err = testing::internal::GetCapturedStderr();
-    }
-    ~loadedset() { mv::freeseriesdata(&series); }
-    const mv::levelsetup& level(int i) const { return series.levels[i]; }
-};
+using testlevels::loadedset;
 
 std::string hexfield(int type, const bytes& content)
 {

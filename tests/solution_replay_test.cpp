@@ -4,10 +4,10 @@
 #include "levelset_text.h"
 #include "movescript.h"
 #include "play.h"
-#include "replay_support.h"
 #include "runprogram.h"
 #include "solution.h"
 #include "testdir.h"
+#include "testlevels.h"
 
 #include <gtest/gtest.h>
 
@@ -308,18 +308,10 @@ TEST(SolutionReplay, StoredRunsPlayBackTheSame)
         std::string source =
             std::string(c.ruleset == mv::Ruleset_MS ? "ruleset ms" : "ruleset lynx") +
                              "\nlevel 1\npassword ABCD\n" + c.source;
-        std::vector<uint8_t> data;
+        testlevels::textlevel loaded(source);
+        ASSERT_TRUE(loaded) << c.name;
+        mv::levelsetup& level = *loaded.setup;
         std::string error;
-        ASSERT_TRUE(mv::compilelevelset(source, c.name, data, error)) << error;
-        std::vector<uint8_t> record = levelrecords(data).at(0);
-        mv::leveltext text{};
-        std::strcpy(text.password, "ABCD");
-        mv::levelsetup level{};
-        level.number = 1;
-        level.text = &text;
-        level.besttime = INT_MAX;
-        level.levelsize = int(record.size());
-        level.leveldata = record.data();
         std::vector<mv::scriptmove> script;
         ASSERT_TRUE(mv::parsemovescript(c.script, script, error)) << error;
 
@@ -351,7 +343,6 @@ TEST(SolutionReplay, StoredRunsPlayBackTheSame)
 
         EXPECT_EQ(mv::formatrunline(1, second), mv::formatrunline(1, first)) << c.name;
         EXPECT_EQ(recordedmoves(), moves) << c.name;
-        std::free(level.solutiondata);
     }
     mv::shutdowngamestate();
 }

@@ -2,6 +2,7 @@
 #include "levelset_text.h"
 #include "series.h"
 #include "testdir.h"
+#include "testlevels.h"
 #include "unslist.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,20 @@ namespace {
 class UnsolvableList : public testing::Test {
   protected:
     testdir res, save;
-    mv::gameseries alpha{}, beta{};
+    std::string path = writeset(res.file("set.dat"));
+    testlevels::loadedset alphaset{path, 0, "alpha.dat"}, betaset{path, 0, "beta.dat"};
+    mv::gameseries &alpha = alphaset.series, &beta = betaset.series;
 
-    void SetUp() override
+    static std::string writeset(const std::string& path)
     {
         std::string error;
-        std::string path = res.file("set.dat");
-        ASSERT_TRUE(mv::writelevelset("level 1\nlevel 2\ntitle two\nlevel 3\n", path, error)) << error;
-        for (auto* s : {&alpha, &beta}) {
-            std::memset(s, 0, sizeof *s);
-            s->count = 1;
-            s->datafilename = strdup(path.c_str());
-        }
-        std::strcpy(alpha.name, "alpha.dat");
-        std::strcpy(beta.name, "beta.dat");
-        ASSERT_EQ(mv::readseriesfile(&alpha), 1);
-        ASSERT_EQ(mv::readseriesfile(&beta), 1);
+        EXPECT_TRUE(mv::writelevelset("level 1\nlevel 2\ntitle two\nlevel 3\n", path, error)) << error;
+        return path;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(alphaset.result, 1) << alphaset.err;
+        ASSERT_EQ(betaset.result, 1) << betaset.err;
         mv::resdir = strdup(res.path.c_str());
         mv::savedir = strdup(save.path.c_str());
         mv::clearunslist();
@@ -40,8 +39,6 @@ class UnsolvableList : public testing::Test {
     void TearDown() override
     {
         mv::clearunslist();
-        mv::freeseriesdata(&alpha);
-        mv::freeseriesdata(&beta);
         std::free(mv::resdir);
         std::free(mv::savedir);
         mv::resdir = mv::savedir = nullptr;
@@ -107,16 +104,14 @@ TEST_F(UnsolvableList, ReadSeriesFileMarks)
         ASSERT_TRUE(mv::writelevelset(std::string(claim) + "level 1\nlevel 2\ntitle two\nlevel 3\n",
                                       res.file("set.dat"), error))
             << error;
-        mv::freeseriesdata(&alpha);
-        alpha.count = 1;
-        alpha.datafilename = strdup(res.file("set.dat").c_str());
-        std::strcpy(alpha.name, "alpha.dat");
-        ASSERT_EQ(mv::readseriesfile(&alpha), 1);
-        ASSERT_NE(mv::levelunsolvable(&alpha.levels[2]), nullptr) << claim;
-        EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[2]), "note");
-        EXPECT_EQ(alpha.count, *claim ? 9 : 3);
-        for (int i = 3; i < alpha.count; ++i)
-            EXPECT_EQ(mv::levelunsolvable(&alpha.levels[i]), nullptr) << i;
+        testlevels::loadedset set(res.file("set.dat"), 0, "alpha.dat");
+        ASSERT_EQ(set.result, 1) << set.err;
+        const mv::gameseries& read = set.series;
+        ASSERT_NE(mv::levelunsolvable(&read.levels[2]), nullptr) << claim;
+        EXPECT_STREQ(mv::levelunsolvable(&read.levels[2]), "note");
+        EXPECT_EQ(read.count, *claim ? 9 : 3);
+        for (int i = 3; i < read.count; ++i)
+            EXPECT_EQ(mv::levelunsolvable(&read.levels[i]), nullptr) << i;
     }
 }
 
@@ -141,11 +136,9 @@ TEST_F(UnsolvableList, EachEntryMarksItsFirstMatchAndTheLastNoteStands)
     std::string error;
     std::string path = res.file("copies.dat");
     ASSERT_TRUE(mv::writelevelset("level 2\nlevel 1\nlevel 2\nlevel 1\n", path, error)) << error;
-    mv::gameseries copies{};
-    copies.count = 1;
-    copies.datafilename = strdup(path.c_str());
-    std::strcpy(copies.name, "copies.dat");
-    ASSERT_EQ(mv::readseriesfile(&copies), 1);
+    testlevels::loadedset set(path, 0, "copies.dat");
+    ASSERT_EQ(set.result, 1) << set.err;
+    mv::gameseries& copies = set.series;
     ASSERT_EQ(copies.count, 4);
     auto keyof = [&](int index) {
         char buf[64];
@@ -161,7 +154,6 @@ TEST_F(UnsolvableList, EachEntryMarksItsFirstMatchAndTheLastNoteStands)
     EXPECT_STREQ(mv::levelunsolvable(&copies.levels[1]), "last");
     EXPECT_EQ(mv::levelunsolvable(&copies.levels[2]), nullptr);
     EXPECT_EQ(mv::levelunsolvable(&copies.levels[3]), nullptr);
-    mv::freeseriesdata(&copies);
 }
 
 TEST_F(UnsolvableList, ListNamedByPathIsReadOnce)

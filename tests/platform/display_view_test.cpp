@@ -1,6 +1,7 @@
 // The game view: where the map window looks, what it draws and clips, the
 // inventory, the panel's numbers and the notices over the map.
 #include "displayfixture.h"
+#include "testlevels.h"
 
 #include "run.h"
 #include "sdltext.h"
@@ -147,7 +148,7 @@ TEST_F(GameView, CreaturesAreDrawnOffsetByTheirMovementAndClipped)
 
 TEST_F(GameView, ALynxRunDrawsAMovingCreatureBehindItsCell)
 {
-    textlevel level("ruleset lynx\nlevel 1\nlegend t Tank_East\nmap\n"
+    testlevels::textlevel level("ruleset lynx\nlevel 1\nlegend t Tank_East\nmap\n"
                     "##########\n"
                     "#@       #\n"
                     "#t       #\n"
@@ -171,7 +172,7 @@ TEST_F(GameView, ALynxRunDrawsAMovingCreatureBehindItsCell)
     };
     mv::runsettings settings;
     settings.lasttick = 12;
-    mv::runlevel(&level.setup, mv::Ruleset_Lynx, settings, {}, look);
+    mv::runlevel(level.setup, mv::Ruleset_Lynx, settings, {}, look);
     EXPECT_TRUE(seen) << "the tank never moved";
 }
 

@@ -169,29 +169,6 @@ struct handstate {
     }
 };
 
-// The first level of a level set in the text form, as a levelsetup.
-struct textlevel {
-    std::vector<uint8_t> data;
-    mv::levelsetup setup{};
-
-    explicit textlevel(const std::string& source)
-    {
-        std::vector<uint8_t> set;
-        std::string error;
-        if (!mv::compilelevelset(source, "fixture", set, error)) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        size_t n = size_t(set[6] | (set[7] << 8));
-        data.assign(set.begin() + 8, set.begin() + 8 + long(n));
-        setup.number = data[0] | (data[1] << 8);
-        setup.timelimit = data[2] | (data[3] << 8);
-        setup.besttime = INT_MAX;
-        setup.levelsize = int(data.size());
-        setup.leveldata = data.data();
-    }
-};
-
 // Every pixel value the buffer can hold, in turn, then the copy to the
 // screen; the number of screen pixels that are not their buffer pixel
 // enlarged, and of border pixels that are not black.

@@ -154,7 +154,7 @@ TEST_F(Game, CloseAndAltF4EndTheGameFromTheSplashAndTheMenus)
         {"level pack list, close", topacklist, false},
     };
     for (const row& r : rows) {
-        child program;
+        process program;
         startgame(program, dir, x.display);
         ASSERT_TRUE(session::until([&] {
             screen s = x.shot();

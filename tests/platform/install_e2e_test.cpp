@@ -59,10 +59,11 @@ TEST(Installed, PlaysFromAFreshHomeAndSavesThere)
     fs::create_directories(userdata / "data");
     fs::copy_file(scratch.path / "data/e2e.dat", userdata / "data/e2e.dat");
 
-    child server, game;
+    xserver::xvfb server(screensize);
+    ASSERT_EQ(server.failure, "");
+    process game;
     session x;
-    x.display = startxvfb(server);
-    ASSERT_NE(x.display, "") << "Xvfb did not start";
+    x.display = server.display;
     x.menubg = pixelof(share / "res/menubg.png", 316, 5);
     x.playbg = pixelof(share / "res/playbg.png", 316, 5);
     x.playbgbottom = pixelof(share / "res/playbg.png", 6, 234);

@@ -4,9 +4,8 @@
 // on the output itself where no mixer device exists.
 #include "runprogram.h"
 #include "sdlsfx.h"
-#include "sdltimer.h"
-#include "seams.h"
 #include "soundfixture.h"
+#include "soundtest.h"
 #include "state.h"
 #include "testdir.h"
 
@@ -23,19 +22,12 @@ namespace {
 
 namespace sf = soundfixture;
 
-// Every reading of this clock lets a buffer's time pass, so each update
-// mixes one buffer of 8,192 frames (0.37 s) at once.
-unsigned clocknow = 0;
-unsigned fastnow() { return clocknow += 400; }
-void fastsleep(unsigned ms) { clocknow += ms; }
-constexpr mv::timerclock fastclock = {fastnow, fastsleep};
-
 constexpr size_t BUFFERFRAMES = 8192;
 constexpr int RATE = 22050;
 
 double dbfs(double rms) { return rms > 0 ? 20 * std::log10(rms / 32768.0) : -200.0; }
 
-class MusicLevel : public testing::Test {
+class MusicLevel : public soundtest::soundtest {
   protected:
     static std::unique_ptr<testdir> assets;
     static void SetUpTestSuite()
@@ -46,18 +38,14 @@ class MusicLevel : public testing::Test {
     }
     static void TearDownTestSuite() { assets.reset(); }
 
-    std::string oldcwd, wavpath;
+    std::string wavpath;
     void SetUp() override
     {
-        char buf[4096];
-        ASSERT_TRUE(getcwd(buf, sizeof buf));
-        oldcwd = buf;
-        ASSERT_EQ(chdir(assets->path.c_str()), 0);
-        mv::seams().clock = fastclock;
-        // No mixer device, as on a desktop.
-        mv::seams().mixer = {assets->file("no/mixer").c_str(), nullptr};
         wavpath = assets->file("out.wav");
-        setenv("MORVANE_AUDIO", ("wav:" + wavpath).c_str(), 1);
+        // No mixer device, as on a desktop.
+        enter(assets->path.string(), assets->file("no/mixer"), nullptr, "wav:" + wavpath);
+        if (HasFatalFailure())
+            return;
         startsound();
     }
     static void startsound()
@@ -65,14 +53,6 @@ class MusicLevel : public testing::Test {
         testing::internal::CaptureStderr();
         EXPECT_EQ(mv::_sdlsfxinitialize(0), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    }
-    void TearDown() override
-    {
-        mv::_sdlsfxshutdown();
-        mv::seams().mixer = {};
-        mv::seams().clock = {};
-        unsetenv("MORVANE_AUDIO");
-        EXPECT_EQ(chdir(oldcwd.c_str()), 0);
     }
     // Whole buffers: the frames that `seconds` of mixing write.
     static size_t framesin(double seconds) { return size_t(std::ceil(seconds * RATE / BUFFERFRAMES)) * BUFFERFRAMES; }

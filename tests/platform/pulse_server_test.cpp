@@ -9,10 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -24,58 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// A process of ours, killed by its id if it is still running at the end.
-struct process {
-    pid_t pid = -1;
-    process() = default;
-    process(const process&) = delete;
-    process& operator=(const process&) = delete;
-    ~process() { stop(SIGKILL); }
-    void start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const std::string& cwd, const std::string& out, const std::string& err)
-    {
-        pid = fork();
-        if (pid != 0)
-            return;
-        if (chdir(cwd.c_str()) != 0)
-            _exit(126);
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(o, 1);
-        dup2(e, 2);
-        std::vector<char*> args, envp;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const std::string& v : env)
-            envp.push_back(const_cast<char*>(v.c_str()));
-        envp.push_back(nullptr);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    bool running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-    // Sends sig and waits up to `limit` for the end; the exit status, or -1.
-    int stop(int sig, std::chrono::milliseconds limit = 3000ms)
-    {
-        if (pid <= 0)
-            return -1;
-        kill(pid, sig);
-        auto until = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > until) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                pid = -1;
-                return -1;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-};
 
 // RMS in dBFS of 16-bit stereo PCM, after the first half second.
 double rmsdbfs(const std::string& pcm)

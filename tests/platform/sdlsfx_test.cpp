@@ -4,6 +4,7 @@
 #include "sdltimer.h"
 #include "seams.h"
 #include "soundfixture.h"
+#include "soundtest.h"
 #include "state.h"
 #include "testdir.h"
 
@@ -39,37 +40,14 @@ int recordrequest(int fd, unsigned long request, int* level)
 // finished, so the playing song shows by its length.
 const int songpositions[5] = {12, 14, 24, 21, 25};
 
-// The file and no-sound outputs are fed as fast as the clock says their
-// sound has played; this clock lets a whole buffer's time pass at every
-// reading, so that every update mixes one buffer.
-unsigned fastclocknow = 0;
-unsigned fastnow() { return fastclocknow += 400; }
-void fastsleep(unsigned ms) { fastclocknow += ms; }
-constexpr mv::timerclock fastclock = {fastnow, fastsleep};
-
-class Sound : public testing::Test {
+class Sound : public soundtest::soundtest {
   protected:
     testdir dir;
-    std::string oldcwd;
 
     void SetUp() override
     {
-        mv::seams().clock = fastclock;
-        char buf[4096];
-        ASSERT_TRUE(getcwd(buf, sizeof buf));
-        oldcwd = buf;
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
         dir.write("mixer", "");
-        mv::seams().mixer = {dir.file("mixer").c_str(), recordrequest};
-        setenv("MORVANE_AUDIO", "none", 1);
-    }
-    void TearDown() override
-    {
-        mv::_sdlsfxshutdown();
-        mv::seams().mixer = {};
-        mv::seams().clock = {};
-        unsetenv("MORVANE_AUDIO");
-        EXPECT_EQ(chdir(oldcwd.c_str()), 0);
+        enter(dir.path.string(), dir.file("mixer"), recordrequest, "none");
     }
 
     void writesongs()

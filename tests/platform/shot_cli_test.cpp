@@ -2,6 +2,7 @@
 // and its refusals.
 #include "displayfixture.h"
 #include "runprogram.h"
+#include "testlevels.h"
 
 #include <SDL_image.h>
 
@@ -178,11 +179,12 @@ TEST_F(ShotCli, EndScreenOverTheFrame)
 
 TEST_F(ShotCli, TheGameFoldersUnsolvableListMarksTheStartFrame)
 {
-    std::string set = slurp(dat);
-    size_t size = size_t(Uint8(set[6]) | (Uint8(set[7]) << 8));
+    testlevels::loadedset set(dat, mv::GSF_NOSOLUTIONFILE);
+    const mv::levelsetup* level = set.numbered(1);
+    ASSERT_NE(level, nullptr) << set.err;
     char entry[64];
-    std::snprintf(entry, sizeof entry, "1: %04zX%08X: needs a key\n", size,
-                  unsigned(mv::levelhash(set.data() + 8, size)));
+    std::snprintf(entry, sizeof entry, "1: %04X%08X: needs a key\n", unsigned(level->levelsize),
+                  unsigned(level->levelhash));
     dir.write("res/unsolvable.txt", std::string("[set.dat]\n") + entry);
     dir.write("res/rc", "tileimages=tiles.bmp\nunsolvablelist=unsolvable.txt\n");
     ASSERT_EQ(shot(outto("start.bmp") + argv{dat}).status, 0);

@@ -8,18 +8,15 @@
 #include "runprogram.h"
 #include "testart.h"
 #include "testdir.h"
+#include "xvfb.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -29,59 +26,8 @@ namespace xsession {
 
 using testart::rgb;
 
-// A process of ours, killed by its id if it is still running at the end.
-struct child {
-    pid_t pid = -1;
-    ~child()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    // The exit status once it ends within the limit; -1 otherwise.
-    int wait(std::chrono::milliseconds limit)
-    {
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            int status;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-};
-
-// Starts an X server of its own on a free display; "" when it cannot.
-inline std::string startxvfb(child& server)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "";
-    server.pid = fork();
-    if (server.pid == 0) {
-        close(fds[0]);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        std::string fd = std::to_string(fds[1]);
-        // Without -noreset the server resets when its last client leaves,
-        // and a client connecting in that moment is refused.
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
-              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n')
-        number += ch;
-    close(fds[0]);
-    return number.empty() ? "" : ":" + number;
-}
+// The game's own picture size: its window fills the screen.
+constexpr const char* screensize = "320x240x24";
 
 // The root window's pixels, as xwd writes them (ZPixmap, 32 bits a pixel).
 struct screen {
@@ -213,7 +159,7 @@ struct session {
 // Starts a game program in `cwd` (dir by default) on display, with its
 // streams in dir's out.txt and err.txt, the arguments after -q and the
 // environment's extra variables.
-inline void startgame(child& game, const testdir& dir, const std::string& display,
+inline void startgame(process& game, const testdir& dir, const std::string& display,
                       const std::vector<std::string>& args = {},
                       const std::vector<std::string>& env = {}, const std::string& cwd = "",
                       const std::string& program = MORVANE_BIN)
@@ -230,24 +176,7 @@ inline void startgame(child& game, const testdir& dir, const std::string& displa
     vars.insert(vars.end(), env.begin(), env.end());
     std::vector<std::string> words = {program, "-q"};
     words.insert(words.end(), args.begin(), args.end());
-    game.pid = fork();
-    if (game.pid == 0) {
-        if (chdir(where.c_str()) != 0)
-            _exit(126);
-        int out = open(outfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> envp, argv;
-        for (std::string& v : vars)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
+    game.start(words, vars, where, outfile, errfile);
 }
 
 inline bool toolsmissing()
@@ -296,7 +225,7 @@ inline void playtosolution(const session& x, const std::filesystem::path& soluti
 // From the main menu with the marker on its first item: down to "Quit"
 // and chosen (again while the menu still shows it chosen). The game's exit
 // status, -1 when it did not end.
-inline int quitfrommenu(const session& x, child& game, const std::function<std::string()>& log)
+inline int quitfrommenu(const session& x, process& game, const std::function<std::string()>& log)
 {
     for (int row = 1; row <= 3; ++row) {
         x.key("key", "Down");
@@ -322,9 +251,9 @@ inline int quitfrommenu(const session& x, child& game, const std::function<std::
 class gametest : public testing::Test {
 protected:
     testdir dir;
-    child server;
+    std::unique_ptr<xserver::xvfb> server;
     session x;
-    child game;
+    process game;
 
     void SetUp() override
     {
@@ -333,8 +262,9 @@ protected:
         laygamefolder(dir, {});
         if (HasFatalFailure())
             return;
-        x.display = startxvfb(server);
-        ASSERT_NE(x.display, "") << "Xvfb did not start";
+        server = std::make_unique<xserver::xvfb>(screensize);
+        ASSERT_EQ(server->failure, "");
+        x.display = server->display;
     }
 };
 

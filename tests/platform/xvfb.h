@@ -1,8 +1,6 @@
 // An X server of a test's own, on a display number it picks itself.
 #pragma once
 
-#include <SDL.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <poll.h>
 #include <string>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -125,7 +124,8 @@ struct xvfb {
             return;
         }
         // The number may come a little before the server takes clients.
-        for (auto end = clock::now() + patience; clock::now() < end; SDL_Delay(5))
+        for (auto end = clock::now() + patience; clock::now() < end;
+             std::this_thread::sleep_for(std::chrono::milliseconds(5)))
             if (displayanswers(n)) {
                 display = ":" + number;
                 return;
