@@ -63,8 +63,8 @@ int loadset(gameseries* series, const gameseries* list, int index, const char* f
 void drawmenu(const playcontext& context, int selection, const char* notice)
 {
     std::string setline = currentsetline(context.levelset.listedname);
-    const char* items[MENU_ITEMS] = {"Play Level Pack", "Select New Level Pack",
-                                     plat().sound.ismusicenabled() ? "Disable Music" : "Enable Music", "Quit"};
+    const char* music = plat().sound.ismusicenabled() ? "Disable Music" : "Enable Music";
+    const char* items[MENU_ITEMS] = {"Play Level Pack", "Select New Level Pack", music, "Quit"};
     plat().screens.drawmainmenu(setline.c_str(), items, selection, notice);
 }
 
@@ -179,7 +179,8 @@ int mainmenu(startupdata* start)
     int startlevel = start->levelnum;
     // The resource file is read before the platform starts (it needs none
     // of it), so that a start that cannot go on shows no window.
-    if (!initresources() || !plat().system.oshwinitialize(silence, soundbufsize, showhistogram, fullscreen)) {
+    if (!initresources()
+        || !plat().system.oshwinitialize(silence, soundbufsize, showhistogram, fullscreen)) {
         ERRMSG(nullptr, "cannot initialize program due to previous errors");
         freeserieslist(list, count);
         return -1;

@@ -32,7 +32,9 @@ void installrecorder()
         calls.push_back("repeat " + std::to_string(on));
         return 1;
     };
-    p.sound.playsoundeffects = [](uint32_t bits) { calls.push_back("play " + std::to_string(bits)); };
+    p.sound.playsoundeffects = [](uint32_t bits) {
+        calls.push_back("play " + std::to_string(bits));
+    };
     p.sound.setsoundeffects = [](int a) { calls.push_back("sound " + std::to_string(a)); };
     p.display.displaygame = [](const mv::gamestate*, int left, int best, int) {
         shownleft = left;

@@ -4,7 +4,7 @@
 //
 // Reading "rc" is plain text work and stays here, headless and fuzzable.
 // Loading an image or a sample needs SDL and MikMod, so this module hands
-// the joined paths to the platform through the resource hooks of oshw.h;
+// the joined paths to the platform through its record's resource operations;
 // the fallback rules (ruleset value, then common value) live only here.
 #include "res.h"
 
