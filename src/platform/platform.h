@@ -50,7 +50,8 @@ struct clockops {
 
 // Keys and buttons as commands (CMD_* and directions, engine/state.h).
 struct inputops {
-    // One poll; with wait set, polls until there is a command.
+    // One poll; with wait set, polls until there is a command. CMD_NONE
+    // (0) without a platform.
     int (*input)(int wait) = [](int) { return 0; };
     // Waits for any key or button: 0 for Q or Escape, 1 for another key, or
     // the button's number.
@@ -125,8 +126,9 @@ struct soundops {
     void (*enablemusic)() = [] {};
     void (*disablemusic)() = [] {};
     int (*ismusicenabled)() = [] { return 0; };
-    // Opens (1) or closes (0) the audio output.
-    int (*setaudiosystem)(int on) = [](int) { return 1; };
+    // Opens (1) or closes (0) the audio output: 1 when it did. Closing
+    // always succeeds; without a platform nothing opens.
+    int (*setaudiosystem)(int on) = [](int on) { return on ? 0 : 1; };
 };
 
 // Reading the images and samples the engine's resource table names. These
