@@ -87,12 +87,12 @@ void playlevelpack(playcontext* context, int* startlevel)
     *startlevel = 0;
     plat().input.setkeyboardinputmode(0);
     plat().screens.freemenusurface();
-    quittomainmenu = 0;
-    displaylevelselect = 1;
+    context->quittomainmenu = 0;
+    context->displaylevelselect = 1;
     while (runcurrentlevel(context))
         ;
-    displaylevelselect = 1;
-    quittomainmenu = 0;
+    context->displaylevelselect = 1;
+    context->quittomainmenu = 0;
     plat().sound.playmenusong();
     plat().screens.createmenusurface();
 }
@@ -127,37 +127,22 @@ int seriesmenu(const gameseries* list, int count, int initial)
         plat().screens.closeseriesmenu();
         return -1;
     }
-    int selection = initial < 0 || initial >= count ? 0 : initial;
+    menu packs = polledmenu(seriesmenucommands, count);
     // The list changes only with the selection, so it is drawn then: a
     // redraw on every 10 ms poll kept a fifth of a core busy.
-    bool changed = true;
-    for (;;) {
-        if (changed) {
-            std::string lines[9];
-            serieswindow(list, count, selection, lines);
-            const char* text[9];
-            for (int i = 0; i < 9; ++i)
-                text[i] = lines[i].c_str();
-            plat().screens.drawseriesmenu(text);
-        }
-        int command = plat().input.input(0);
-        if (command == CMD_QUIT_LEVEL) {
-            plat().screens.closeseriesmenu();
-            return -1;
-        }
-        if (command == CMD_PROCEED) {
-            plat().screens.closeseriesmenu();
-            return selection;
-        }
-        int delay;
-        int moved = seriesmenumove(selection, count, command, &delay);
-        if (delay)
-            plat().clock.controlleddelay(delay);
-        else
-            plat().clock.idlewait();
-        changed = moved != selection;
-        selection = moved;
-    }
+    packs.show = [&](int selection, bool changed) {
+        if (!changed)
+            return;
+        std::string lines[9];
+        serieswindow(list, count, selection, lines);
+        const char* text[9];
+        for (int i = 0; i < 9; ++i)
+            text[i] = lines[i].c_str();
+        plat().screens.drawseriesmenu(text);
+    };
+    menuresult chosen = runmenu(packs, initial < 0 || initial >= count ? 0 : initial);
+    plat().screens.closeseriesmenu();
+    return chosen.action == MENU_CONFIRM ? chosen.selection : -1;
 }
 
 int mainmenu(startupdata* start)
@@ -214,32 +199,19 @@ int mainmenu(startupdata* start)
         notice = nolevelsetsnotice(seriesdatdir ? seriesdatdir : ".");
     freeserieslist(list, count);
 
+    menu items = polledmenu(mainmenucommands, MENU_ITEMS);
+    // Drawn when the selection moves (and on coming back from an action,
+    // which may change a label), not on every poll.
+    items.show = [&](int selection, bool changed) {
+        if (changed)
+            drawmenu(context, selection, notice.empty() ? nullptr : notice.c_str());
+        else
+            plat().sound.soundupdate();
+    };
     int selection = MENU_PLAY;
     for (;;) {
         plat().input.setkeyboardinputmode(1);
-        int command;
-        // Drawn when the selection moves (and on coming back from an
-        // action, which may change a label), not on every poll.
-        bool changed = true;
-        for (;;) {
-            if (changed)
-                drawmenu(context, selection, notice.empty() ? nullptr : notice.c_str());
-            else
-                plat().sound.soundupdate();
-            changed = false;
-            command = plat().input.input(0);
-            if (command == SOUTH || command == NORTH) {
-                plat().clock.controlleddelay(200);
-                selection = mainmenumove(selection, command);
-                changed = true;
-            } else if (command == CMD_PROCEED) {
-                plat().clock.controlleddelay(200);
-                break;
-            } else {
-                // Nothing for the menu (a held key may repeat every poll).
-                plat().clock.idlewait();
-            }
-        }
+        selection = runmenu(items, selection).selection;
         switch (selection) {
         case MENU_PLAY:
             playlevelpack(&context, &startlevel);

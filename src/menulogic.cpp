@@ -2,19 +2,92 @@
 
 #include "gamedirs.h"
 #include "play.h"
+#include "playloop.h"
 #include "state.h"
 
 #include <cstring>
 
 namespace mv {
 
-int mainmenumove(int selection, int command)
+namespace {
+
+// Where a move from selection goes, or -1 when it is refused.
+int moved(const menucommand& c, int items, int selection)
 {
-    if (command == SOUTH && selection < MENU_QUIT)
-        return selection + 1;
-    if (command == NORTH && selection > MENU_PLAY)
-        return selection - 1;
-    return selection;
+    int to = selection + c.step;
+    if (to >= 0 && to < items)
+        return to;
+    if (c.end == MENU_WRAPS && items > 0)
+        return (to % items + items) % items;
+    if (c.end == MENU_BLOCKED)
+        return -1;
+    return to < 0 || items < 1 ? 0 : items - 1;
+}
+
+constexpr menucommand mainmenutable[] = {
+    {SOUTH, MENU_MOVE, +1, MENU_STOPS, 200},
+    {NORTH, MENU_MOVE, -1, MENU_STOPS, 200},
+    {CMD_PROCEED, MENU_CONFIRM, 0, MENU_STOPS, 200},
+};
+
+constexpr menucommand seriesmenutable[] = {
+    {SOUTH, MENU_MOVE, +1, MENU_BLOCKED, 150},
+    {NORTH, MENU_MOVE, -1, MENU_BLOCKED, 150},
+    {WEST, MENU_MOVE, -9, MENU_STOPS, 150},
+    {CMD_PREV_10, MENU_MOVE, -9, MENU_STOPS, 150},
+    {EAST, MENU_MOVE, +9, MENU_STOPS, 150},
+    {CMD_NEXT_10, MENU_MOVE, +9, MENU_STOPS, 150},
+    {CMD_QUIT_LEVEL, MENU_CANCEL},
+    {CMD_PROCEED, MENU_CONFIRM},
+};
+
+} // namespace
+
+const std::span<const menucommand> mainmenucommands = mainmenutable;
+const std::span<const menucommand> seriesmenucommands = seriesmenutable;
+
+menustep menuanswer(std::span<const menucommand> commands, int items, int selection, int command)
+{
+    for (const menucommand& c : commands) {
+        if (c.command != command)
+            continue;
+        if (c.action != MENU_MOVE && c.action != MENU_GO)
+            return {c.action, selection, c.delay};
+        int to = moved(c, items, selection);
+        if (to < 0)
+            break;
+        return {c.action, to, c.delay};
+    }
+    return {MENU_NOTHING, selection, 0};
+}
+
+menuresult runmenu(const menu& m, int selection)
+{
+    bool changed = true;
+    for (;;) {
+        if (m.show)
+            m.show(selection, changed);
+        menustep step = menuanswer(m.commands, m.items, selection, m.poll());
+        if (step.delay)
+            m.pause(step.delay);
+        else if (step.action == MENU_NOTHING && m.idle)
+            m.idle();
+        changed = step.selection != selection;
+        selection = step.selection;
+        switch (step.action) {
+        case MENU_NOTHING:
+        case MENU_MOVE:
+            break;
+        case MENU_GO:
+            if (changed)
+                return {step.action, selection};
+            if (m.bell)
+                m.bell();
+            break;
+        default:
+            return {step.action, selection};
+        }
+    }
 }
 
 std::string currentsetline(const char* listedname)
@@ -55,35 +128,6 @@ void serieswindow(const gameseries* list, int count, int selection, std::string 
             lines[i].assign(1, ' ');
         else
             lines[i].assign(list[index].name, strnlen(list[index].name, 25));
-    }
-}
-
-int seriesmenumove(int selection, int count, int command, int* delay)
-{
-    *delay = 0;
-    switch (command) {
-    case SOUTH:
-        if (selection < count - 1) {
-            *delay = 150;
-            return selection + 1;
-        }
-        return selection;
-    case NORTH:
-        if (selection > 0) {
-            *delay = 150;
-            return selection - 1;
-        }
-        return selection;
-    case WEST:
-    case CMD_PREV_10:
-        *delay = 150;
-        return selection - 9 < 0 ? 0 : selection - 9;
-    case EAST:
-    case CMD_NEXT_10:
-        *delay = 150;
-        return selection + 9 > count - 1 ? (count > 0 ? count - 1 : 0) : selection + 9;
-    default:
-        return selection;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "playloop.h"
 
+#include "buttons.h"
 #include "err.h"
+#include "menulogic.h"
 #include "platform.h"
 #include "play.h"
 #include "score.h"
@@ -17,8 +19,6 @@
 
 namespace mv {
 
-int displaylevelselect = 1;
-int quittomainmenu = 0;
 // The level last shown on the level select screen.
 static int lastlevel = -1;
 
@@ -65,6 +65,17 @@ int changecurrentgame(playcontext* context, int offset)
     return 1;
 }
 
+menu polledmenu(std::span<const menucommand> commands, int items)
+{
+    menu m;
+    m.commands = commands;
+    m.items = items;
+    m.poll = [] { return plat().input.input(0); };
+    m.pause = plat().clock.controlleddelay;
+    m.idle = plat().clock.idlewait;
+    return m;
+}
+
 // What the in-game menu decided: go on playing, or leave the run with a
 // result for runcurrentlevel.
 enum { MENU_RESUME = -2 };
@@ -78,22 +89,30 @@ static void closemenu()
 
 // Leaves the run for the select screen (select 1), a restart (select 0) or
 // the main menu.
-static int leaverun(int select)
+static int leaverun(playcontext* context, int select)
 {
     quitgamestate();
     setgameplaymode(PLAYMODE_STOP);
-    displaylevelselect = select;
+    context->displaylevelselect = select;
     endgamestate();
     return 1;
 }
 
-// The in-game menu's fifth item, shown when the level has a stored
-// solution: leaves the run and watches that one.
-enum { MENU_WATCH = 4 };
+// The in-game menu's items; the fifth, shown when the level has a stored
+// solution, leaves the run and watches that one.
+enum { INGAME_RETURN, INGAME_RESTART, INGAME_SELECTLEVEL, INGAME_QUIT, INGAME_WATCH };
+
+// Up and down go round the items; SELECT goes back to the level.
+constexpr menucommand ingamecommands[] = {
+    {SOUTH, MENU_MOVE, +1, MENU_WRAPS, 200},
+    {NORTH, MENU_MOVE, -1, MENU_WRAPS, 200},
+    {CMD_QUIT_LEVEL, MENU_CANCEL},
+    {CMD_PROCEED, MENU_CONFIRM, 0, MENU_STOPS, 200},
+};
 
 static int menuitems(const playcontext* context)
 {
-    return issolved(context, context->current) ? 5 : 4;
+    return issolved(context, context->current) ? INGAME_WATCH + 1 : INGAME_WATCH;
 }
 
 static int ingamemenu(playcontext* context)
@@ -105,51 +124,35 @@ static int ingamemenu(playcontext* context)
     plat().input.setkeyboardinputmode(1);
     plat().screens.openingamemenu();
 
-    int selection = 0;
-    bool changed = true;
-    for (;;) {
+    menu m = polledmenu(ingamecommands, items);
+    m.show = [items](int selection, bool changed) {
         plat().sound.soundupdate();
         // The picture changes only with the selection, so it is drawn then.
         if (changed)
             plat().screens.drawingamemenu(selection, items);
-        changed = false;
-        int command = plat().input.input(0);
-        if (command == SOUTH) {
-            plat().clock.controlleddelay(200);
-            selection = (selection + 1) % items;
-            changed = true;
-        } else if (command == NORTH) {
-            selection = (selection + items - 1) % items;
-            plat().clock.controlleddelay(200);
-            changed = true;
-        } else if (command == CMD_QUIT_LEVEL) {
-            closemenu();
-            setgameplaymode(PLAYMODE_RESUME);
-            return MENU_RESUME;
-        } else if (command == CMD_PROCEED) {
-            plat().clock.controlleddelay(200);
-            closemenu();
-            switch (selection) {
-            case 0:
-                setgameplaymode(PLAYMODE_RESUME);
-                return MENU_RESUME;
-            case 1:
-                return leaverun(0);
-            case 2:
-                return leaverun(1);
-            case MENU_WATCH:
-                // The watch ends this run itself before it starts its own.
-                quitgamestate();
-                setgameplaymode(PLAYMODE_STOP);
-                return watchbestrun(context);
-            default:
-                quittomainmenu = 1;
-                leaverun(1);
-                return 0;
-            }
-        } else {
-            plat().clock.idlewait();
-        }
+    };
+    menuresult chosen = runmenu(m, INGAME_RETURN);
+    closemenu();
+    // SELECT again goes back to the level, as "RETURN TO GAME" does.
+    if (chosen.action == MENU_CANCEL)
+        chosen.selection = INGAME_RETURN;
+    switch (chosen.selection) {
+    case INGAME_RETURN:
+        setgameplaymode(PLAYMODE_RESUME);
+        return MENU_RESUME;
+    case INGAME_RESTART:
+        return leaverun(context, 0);
+    case INGAME_SELECTLEVEL:
+        return leaverun(context, 1);
+    case INGAME_WATCH:
+        // The watch ends this run itself before it starts its own.
+        quitgamestate();
+        setgameplaymode(PLAYMODE_STOP);
+        return watchbestrun(context);
+    default: // INGAME_QUIT
+        context->quittomainmenu = 1;
+        leaverun(context, 1);
+        return 0;
     }
 }
 
@@ -216,7 +219,7 @@ static int playlevel(playcontext* context)
             if (c != CMD_SAME_LEVEL)
                 changecurrentgame(context, c == CMD_PREV_LEVEL ? -1 : 1);
             endgamestate();
-            return quittomainmenu ? 0 : 1;
+            return context->quittomainmenu ? 0 : 1;
         }
     }
 
@@ -230,9 +233,9 @@ static int playlevel(playcontext* context)
         errno = 0;
         if (!savesolutions(&context->levelset))
             context->saveerror = errno ? errno : -1;
-        displaylevelselect = 1;
+        context->displaylevelselect = 1;
     } else {
-        displaylevelselect = 0;
+        context->displaylevelselect = 0;
     }
     context->outcome = r;
     int result = endinput(context, newbesttime);
@@ -251,8 +254,27 @@ static int dispatch(playcontext* context, int ok)
     if (context->mode == 1)
         return playlevel(context);
     endgamestate();
-    return quittomainmenu ? 0 : 1;
+    return context->quittomainmenu ? 0 : 1;
 }
+
+// The level select screen's own action: watch the stored run.
+enum { SELECT_WATCH = MENU_OWN };
+
+// A step to another level ends the screen (the next call shows that level);
+// one past the first or the last rings the bell.
+constexpr menucommand selectbuttons[] = {
+    {BUTTON_PREV10, MENU_GO, -10},
+    {BUTTON_NEXT10, MENU_GO, +10},
+    {BUTTON_RIGHT, MENU_GO, +1},
+    {BUTTON_LEFT, MENU_GO, -1},
+    {BUTTON_SELECT, MENU_CANCEL},
+    {BUTTON_DOWN, SELECT_WATCH},
+    {BUTTON_CONFIRM, MENU_CONFIRM},
+    {BUTTON_FACE_LEFT, MENU_CONFIRM},
+    {BUTTON_FACE_RIGHT, MENU_CONFIRM},
+    {BUTTON_FACE_UP, MENU_CONFIRM},
+    {BUTTON_FACE_DOWN, MENU_CONFIRM},
+};
 
 static int levelselect(playcontext* context, int ok)
 {
@@ -279,50 +301,39 @@ static int levelselect(playcontext* context, int ok)
     plat().screens.showlevelselect(&view);
     plat().input.setkeyboardinputmode(1);
 
+    menu m;
+    m.commands = selectbuttons;
+    m.items = context->levelset.count;
+    m.poll = plat().input.anykeybutton;
+    m.bell = [] {
+        if (!silence) {
+            ding();
+            plat().sound.ringbell();
+        }
+    };
     for (;;) {
-        int button = plat().input.anykeybutton();
-        int offset = 0;
-        switch (button) {
-        case 11:
-            offset = -10;
-            break;
-        case 10:
-            offset = 10;
-            break;
-        case 6:
-            offset = 1;
-            break;
-        case 2:
-            offset = -1;
-            break;
-        case 9:
-            displaylevelselect = 1;
+        menuresult chosen = runmenu(m, context->current);
+        switch (chosen.action) {
+        case MENU_GO:
+            context->current = chosen.selection;
+            context->displaylevelselect = 1;
+            endgamestate();
+            return 1;
+        case MENU_CANCEL:
+            context->displaylevelselect = 1;
             endgamestate();
             return 0;
-        case 4:
-            if (!ok || !issolved(context, context->current))
-                break;
-            return watchbestrun(context);
-        case 8:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
+        case SELECT_WATCH:
+            if (ok && issolved(context, context->current))
+                return watchbestrun(context);
+            // Nothing to watch: the bell, as for a step past the end.
+            m.bell();
+            break;
+        default:
             context->mode = 1;
             plat().input.setkeyboardinputmode(0);
             plat().clock.controlleddelay(150);
             return dispatch(context, ok);
-        default:
-            continue;
-        }
-        if (offset && changecurrentgame(context, offset)) {
-            displaylevelselect = 1;
-            endgamestate();
-            return 1;
-        }
-        if (!silence) {
-            ding();
-            plat().sound.ringbell();
         }
     }
 }
@@ -371,9 +382,9 @@ int runcurrentlevel(playcontext* context)
         passwordseen(context, context->current + 1);
     plat().sound.soundupdate();
 
-    if (displaylevelselect)
+    if (context->displaylevelselect)
         return levelselect(context, ok);
-    displaylevelselect = 1;
+    context->displaylevelselect = 1;
     return dispatch(context, ok);
 }
 
@@ -406,13 +417,13 @@ int endinput(playcontext* context, int newbesttime)
     if (context->outcome < 0) {
         plat().screens.showoops();
         plat().clock.controlleddelay(750);
-        displaylevelselect = 0;
+        context->displaylevelselect = 0;
         return 1;
     }
     if (context->outcome == 0)
         return 1;
 
-    displaylevelselect = 1;
+    context->displaylevelselect = 1;
     int base = 0, bonus = 0, total = 0;
     plat().sound.soundupdate();
     getscoresforlevel(&context->levelset, context->current, &base, &bonus, &total);

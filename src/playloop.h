@@ -3,27 +3,17 @@
 // last level. The main menu calls runcurrentlevel() until it returns 0.
 #pragma once
 
-#include "series.h"
+#include "menulogic.h"
+#include "playcontext.h"
 
 #include <string>
 
 namespace mv {
 
-// The state of level play between calls, owned by the main menu.
-struct playcontext {
-    gameseries levelset{}; // the loaded level set
-    int current = 0;       // index in levelset.levels of the current level
-    int mode = 0;          // 0: show the level select screen; 1: play
-    int outcome = 0;       // last run: >0 completed, <0 lost, 0 none
-    int showending = 0;    // the last level was just completed
-    int saveerror = 0;     // the last run's save failed: its errno (-1 none known)
-};
-
-// Module state the main menu sets before level play starts: 1 at start,
-// the next call shows the level select screen before playing.
-extern int displaylevelselect;
-// Set when the player chose "QUIT TO MAIN MENU"; 0 at start.
-extern int quittomainmenu;
+// A menu that polls the input, pausing on the timer's clock and waiting
+// idle between polls that bring nothing: the main menu, the level pack list
+// and the in-game menu. It still needs its show.
+menu polledmenu(std::span<const menucommand> commands, int items);
 
 // One step of level play: 1 to be called again, 0 to return to the main menu.
 int runcurrentlevel(playcontext* context);

@@ -5,6 +5,7 @@
 #include "err.h"
 #include "fileio.h"
 #include "gamedirs.h"
+#include "numbers.h"
 #include "settings.h"
 #include "solution.h"
 
@@ -36,17 +37,7 @@ int readint(const char* text)
 
 // A level number is a string that reads completely as a decimal integer of
 // at least 1 (and fits an int); anything else is a name.
-int readlevelnumber(const char* text)
-{
-    if (!*text)
-        return 0;
-    char* end;
-    errno = 0;
-    long n = std::strtol(text, &end, 10);
-    if (*end || errno == ERANGE || n < 1 || n > INT_MAX)
-        return 0;
-    return static_cast<int>(n);
-}
+int readlevelnumber(const char* text) { return positivenumber(text, INT_MAX); }
 
 // Copies a name into a path buffer, cut to the buffer's length.
 void copyname(char* dest, const char* name)

@@ -106,7 +106,7 @@ int watchplaying(scriptedrun& run, int* result)
 int watchbestrun(playcontext* context)
 {
     levelsetup* level = &context->levelset.levels[context->current];
-    displaylevelselect = 1;
+    context->displaylevelselect = 1;
     endgamestate();
 
     runsettings settings;

@@ -426,6 +426,22 @@ const std::vector<replaycase>& cases()
          false,
          "level 1 unfinished tick 5 time 5",
          {{4, "list", "70<0 (2 2)"}, {4, "moves", "0:2 4:3"}}},
+        // An absolute target is no move under these rules and is not
+        // brought nearer first: 1535 (31, 31) sets all four direction bits
+        // and the hero stays; brought within eight cells of (1, 1) it would
+        // be (9, 9), 809, north-east bits, and he would walk east.
+        {"absolute_target_taken_as_given",
+         "map\n"
+         "#####\n"
+         "#@  #\n"
+         "#   #\n"
+         "#####\n"
+         "end\n",
+         "0:1535",
+         until(4),
+         false,
+         "level 1 unfinished tick 4 time 4",
+         {{4, "list", "40v0 (1 1)"}}},
         // Walker blocked ahead: its generator (both bytes 0) gives 1 right
         // turn (east, open), then 3 (north, refused: it keeps north), then
         // 3 again (west).

@@ -1,5 +1,5 @@
 // MS ruleset internals that no replay can reach directly: the record pool,
-// block lookup and the floor under things.
+// block lookup, the floor under things, button presses and the wiring.
 #include "mslogic.h"
 #include "play.h"
 #include "testlevels.h"
@@ -244,6 +244,86 @@ TEST(MsCloneMachine, WaitsForTheCloneToLeaveAndRefusesABlockedOne)
     mv::ms::activatecloner(at(0, 2));
     EXPECT_EQ(mv::ms::creaturecount, 3);
     EXPECT_FALSE(st->map[at(1, 1)].bottom.state & mv::ms::TS_CLONEWAITING);
+}
+
+// Each button acts once on what it is wired to, whether the hero steps onto
+// it or pushes a block onto it (that press waits for his step, then acts);
+// all but the green one sound the switch.
+struct buttoncase {
+    const char* name;
+    const char* legends;
+    char button;        // the button's map symbol, at (2, 0)
+    const char* target; // row 2 of the map, what the button is wired to
+    const char* rest;   // the lower layer and the wiring
+    bool sounds;
+    bool (*acted)(mv::gamestate* st);
+};
+
+mv::creature* firstmonster() { return mv::ms::creatures[1]; }
+
+const buttoncase buttoncases[] = {
+    {"BlueTurnsTanks", "legend u BlueButton\nlegend t Tank_East\n", 'u', "t", "", true,
+     [](mv::gamestate*) { return firstmonster()->dir == mv::WEST; }},
+    {"GreenTogglesWalls", "legend n GreenButton\nlegend C ToggleWall_Closed\n", 'n', "C", "",
+     false, [](mv::gamestate* st) { return st->map[at(0, 2)].top.id == mv::ToggleWall_Open; }},
+    {"RedClones", "legend t Tank_East\n", '+', "t", "lower\n\n\n&\nend\nclones 2,0->0,2\n", true,
+     [](mv::gamestate*) { return mv::ms::creaturecount == 2; }},
+    {"BrownOpensTraps", "legend t Tank_East\n", '-', "t", "lower\n\n\nx\nend\ntraps 2,0->0,2\n",
+     true, [](mv::gamestate*) { return bool(firstmonster()->state & mv::ms::CS_RELEASED); }},
+};
+
+TEST(MsButtons, EachActsWithItsSoundWhenSteppedOnOrPushedOnto)
+{
+    for (const buttoncase& c : buttoncases) {
+        for (const char* herorow : {" @", "@O"}) {
+            SCOPED_TRACE(std::string(c.name) + " with \"" + herorow + "\"");
+            startedlevel s(std::string(c.legends) + "map\n" + herorow + c.button + "\n\n" +
+                           c.target + "\nend\n" + c.rest);
+            mv::gamestate* st = mv::getgamestate();
+            ASSERT_FALSE(c.acted(st));
+            st->soundeffects = 0;
+            EXPECT_EQ(mv::ms::advancecreature(mv::ms::hero(), mv::EAST), 1);
+            EXPECT_TRUE(c.acted(st));
+            EXPECT_EQ(bool(st->soundeffects & (1u << mv::SND_SWITCH)), c.sounds);
+            EXPECT_FALSE(st->map[at(2, 0)].bottom.state & mv::ms::TS_BUTTONPENDING);
+            EXPECT_FALSE(mv::ms::buttonspending);
+        }
+    }
+}
+
+// A press left pending on a tile that is no button only warns.
+TEST(MsButtons, PendingPressOnANonButtonWarns)
+{
+    startedlevel s("map\n@\nend\n");
+    mv::gamestate* st = mv::getgamestate();
+    st->map[at(5, 5)].top.state |= mv::ms::TS_BUTTONPENDING;
+    mv::ms::buttonspending = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mv::ms::advancecreature(mv::ms::hero(), mv::EAST), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Fooey! Tile 01 is not a button!"), std::string::npos) << err;
+    EXPECT_FALSE(st->map[at(5, 5)].top.state & mv::ms::TS_BUTTONPENDING);
+}
+
+// A button acts through the first wire that leads from it, even a cut one.
+TEST(MsWiring, OnlyTheFirstWireFromAButtonActs)
+{
+    startedlevel s("legend t Tank_East\nmap\n-\nt t\nend\nlower\n\nx x\nend\n"
+                   "traps 0,0->0,1 0,0->2,1\n");
+    mv::gamestate* st = mv::getgamestate();
+    ASSERT_EQ(mv::ms::creaturecount, 3);
+    mv::creature* first = mv::ms::creatures[1];
+    mv::creature* second = mv::ms::creatures[2];
+    ASSERT_EQ(first->pos, at(0, 1));
+    mv::ms::springtrap(at(0, 0));
+    EXPECT_TRUE(first->state & mv::ms::CS_RELEASED);
+    EXPECT_FALSE(second->state & mv::ms::CS_RELEASED);
+
+    first->state &= ~mv::ms::CS_RELEASED;
+    st->traps[0].to = -1;
+    mv::ms::springtrap(at(0, 0));
+    EXPECT_FALSE(first->state & mv::ms::CS_RELEASED);
+    EXPECT_FALSE(second->state & mv::ms::CS_RELEASED);
 }
 
 TEST(MsWalls, BumpingMakesAppearingAndRealBlueWallsSolid)

@@ -139,7 +139,7 @@ TEST(SeriesList, ConfigurationDirectives)
     const struct {
         const char* label;
         const char* header; // ruleset of the data file
-        const char* text;   // the configuration file
+        std::string text;   // the configuration file
         const char* error;  // the report refusing it, or "" when listed
         int ruleset, flags, lastlevel;
     } cases[] = {
@@ -152,6 +152,16 @@ TEST(SeriesList, ConfigurationDirectives)
         {"CR LF line ends and a blank line", "ms",
          "file=x.dat\r\n\r\n# note\r\nruleset=lynx\r\n \r\nlastlevel=2\r\n", "",
          mv::Ruleset_Lynx, 0, 2},
+        // A line is read up to 255 characters: one that long is whole, the
+        // rest of a longer one is dropped rather than read as a line.
+        {"directive of 255 characters", "ms",
+         "file=x.dat\nlastlevel=" + std::string(255 - 10 - 1, '0') + "7\n", "", mv::Ruleset_MS, 0,
+         7},
+        {"directive cut at 255 characters", "ms",
+         "file=x.dat\nlastlevel=" + std::string(255 - 10, '0') + "7\n",
+         "invalid lastlevel in configuration file", 0, 0, 0},
+        {"rest of a long line dropped", "ms",
+         "file=x.dat\n#" + std::string(254, ' ') + "ruleset=lynx\n", "", mv::Ruleset_MS, 0, 0},
         {"MS over a Lynx header", "lynx", "file=x.dat\nruleset=ms\n", "", mv::Ruleset_MS, 0, 0},
         {"header's ruleset by default", "lynx", "file=x.dat\n", "", mv::Ruleset_Lynx, 0, 0},
         {"unknown ruleset", "ms", "file=x.dat\nruleset=dos\n",

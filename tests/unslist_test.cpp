@@ -173,6 +173,36 @@ TEST_F(UnsolvableList, MissingFilesAreQuiet)
     EXPECT_EQ(mv::markunsolvablelevels(&alpha), 0);
 }
 
+// CR LF ends, lines of blanks and long lines: a line past 254 characters is
+// cut there (the note with it), and the rest of it is not read as a line of
+// its own, so the error after it is reported at line 3.
+TEST_F(UnsolvableList, LineEndsBlankLinesAndLongLines)
+{
+    const std::string entry = key(0) + ": ";
+    const std::string note(254 - entry.size(), 'n');
+    const struct {
+        const char* label;
+        std::string text;
+        const char* marked; // alpha's first level's note
+        const char* err;    // after the file's name
+    } cases[] = {
+        {"CR LF", "[alpha.dat]\r\n\r\n \t\r\n" + entry + "note\r\n", "note", ""},
+        {"long line cut", "[alpha.dat]\n" + entry + note + "2: ok\nnonsense\n", note.c_str(),
+         ":3: syntax error\n"},
+    };
+    for (const auto& c : cases) {
+        mv::clearunslist();
+        std::string err = load(c.text);
+        size_t at = err.find("] ");
+        EXPECT_EQ(at == std::string::npos ? "" : err.substr(at + 2),
+                  *c.err ? res.file("unsolvable") + c.err : "")
+            << c.label;
+        EXPECT_EQ(mv::markunsolvablelevels(&alpha), 1) << c.label;
+        ASSERT_NE(mv::levelunsolvable(&alpha.levels[0]), nullptr) << c.label;
+        EXPECT_STREQ(mv::levelunsolvable(&alpha.levels[0]), c.marked) << c.label;
+    }
+}
+
 TEST_F(UnsolvableList, SyntaxErrors)
 {
     std::string path = res.file("unsolvable");

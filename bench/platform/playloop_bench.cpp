@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     context.current = level - 1;
     mv::playmenusong();
     context.mode = 1;
-    mv::displaylevelselect = 0;
+    context.displaylevelselect = 0;
     mv::setkeyboardinputmode(0);
     mv::runcurrentlevel(&context);
 

@@ -1,28 +1,9 @@
 #include "run.h"
 
-#include "mslogic.h"
 #include "play.h"
 #include "random.h"
 
 namespace mv {
-
-// The input layer keeps an absolute target within reach of the hero (the
-// MS rules treat a farther one as an impossible state). The hero may still
-// be carried one cell before he reads his input, so a target is brought,
-// along each axis, to within eight cells of where he stands now.
-static int clamptarget(const gamestate& state, int move)
-{
-    if (state.ruleset != Ruleset_MS || move < ABSOLUTEMOVEBASE || move >= ABSOLUTEMOVEBASE + MAPSIZE ||
-        ms::creaturecount < 1)
-        return move;
-    int hpos = ms::hero()->pos;
-    int hx = hpos % CXGRID, hy = hpos / CXGRID;
-    int x = (move - ABSOLUTEMOVEBASE) % CXGRID, y = (move - ABSOLUTEMOVEBASE) / CXGRID;
-    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
-    x = clamp(x, hx + MOUSERANGEMIN + 1, hx + MOUSERANGEMAX - 1);
-    y = clamp(y, hy + MOUSERANGEMIN + 1, hy + MOUSERANGEMAX - 1);
-    return absolutemove(y * CXGRID + x);
-}
 
 int startscriptedrun(scriptedrun& run, levelsetup* level, int ruleset, const runsettings& settings,
                      const std::vector<scriptmove>& moves)
@@ -52,7 +33,7 @@ int stepscriptedrun(scriptedrun& run)
     while (run.next < moves.size() && moves[run.next].tick < run.tick)
         ++run.next;
     if (run.next < moves.size() && moves[run.next].tick == run.tick)
-        command = clamptarget(*getgamestate(), moves[run.next].move);
+        command = getlogic()->reachabletarget(getlogic(), moves[run.next].move);
     return doturnat(command, run.tick++);
 }
 

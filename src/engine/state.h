@@ -316,6 +316,9 @@ struct logicinterface {
     int (*advancegame)(logicinterface* logic);
     int (*endgame)(logicinterface* logic);
     void (*shutdown)(logicinterface* logic);
+    // The command move as these rules take it from a script: an absolute
+    // target may have to be brought within the hero's reach first.
+    int (*reachabletarget)(const logicinterface* logic, int move);
 };
 
 logicinterface* mslogicstartup();

@@ -1,5 +1,6 @@
 #include "sdlin.h"
 
+#include "buttons.h"
 #include "sdlgen.h"
 #include "sdlpad.h"
 #include "seams.h"
@@ -16,7 +17,6 @@ namespace mv {
 namespace {
 
 constexpr int KEYCOUNT = SDLK_LAST; // every key symbol SDL reports
-constexpr int BUTTONCOUNT = 19; // the handheld's buttons 0-18
 
 // Key states: 0 up, 1 a modifier down, 2 held, 3 pressed and released since
 // the last poll, 4 newly pressed, 5 and 6 pressed one and two polls ago
@@ -24,7 +24,7 @@ constexpr int BUTTONCOUNT = 19; // the handheld's buttons 0-18
 // 2 pressed and released, 3 newly pressed, 4 and 5 one and two polls ago,
 // 7 pressed again while down.
 std::array<unsigned char, KEYCOUNT> keystates{};
-std::array<unsigned char, BUTTONCOUNT> bstates{};
+std::array<unsigned char, BUTTON_COUNT> bstates{};
 
 // What each state becomes before a poll, by style.
 constexpr unsigned char keykeyboard[9] = {0, 1, 2, 0, 5, 6, 2, 2, 2};
@@ -126,38 +126,38 @@ constexpr keycmd gamekeycmds[] = {
 };
 
 constexpr buttoncmd inputbuttoncmds[] = {
-    {0, NORTH, 1},
-    {2, WEST, 1},
-    {4, SOUTH, 1},
-    {6, EAST, 1},
-    {12, CMD_PROCEED, 0},
-    {13, CMD_PROCEED, 0},
-    {8, CMD_PROCEED, 0},
-    {9, CMD_QUIT_LEVEL, 0},
-    {16, CMD_VOLUME_UP, 0},
-    {17, CMD_VOLUME_DOWN, 0},
-    {10, CMD_NEXT_10, 1},
-    {11, CMD_PREV_10, 1},
+    {BUTTON_UP, NORTH, 1},
+    {BUTTON_LEFT, WEST, 1},
+    {BUTTON_DOWN, SOUTH, 1},
+    {BUTTON_RIGHT, EAST, 1},
+    {BUTTON_FACE_LEFT, CMD_PROCEED, 0},
+    {BUTTON_FACE_RIGHT, CMD_PROCEED, 0},
+    {BUTTON_CONFIRM, CMD_PROCEED, 0},
+    {BUTTON_SELECT, CMD_QUIT_LEVEL, 0},
+    {BUTTON_VOLUME_UP, CMD_VOLUME_UP, 0},
+    {BUTTON_VOLUME_DOWN, CMD_VOLUME_DOWN, 0},
+    {BUTTON_NEXT10, CMD_NEXT_10, 1},
+    {BUTTON_PREV10, CMD_PREV_10, 1},
     {-1, 0, 0},
 };
 
 constexpr buttoncmd gamebuttoncmds[] = {
-    {0, NORTH, 1},
-    {2, WEST, 1},
-    {4, SOUTH, 1},
-    {6, EAST, 1},
-    {1, NORTH | WEST, 1},
-    {3, WEST | SOUTH, 1},
-    {5, SOUTH | EAST, 1},
-    {7, NORTH | EAST, 1},
-    {14, NORTH, 1},
-    {12, WEST, 1},
-    {15, SOUTH, 1},
-    {13, EAST, 1},
-    {8, CMD_PROCEED, 0},
-    {9, CMD_QUIT_LEVEL, 0},
-    {16, CMD_VOLUME_UP, 0},
-    {17, CMD_VOLUME_DOWN, 0},
+    {BUTTON_UP, NORTH, 1},
+    {BUTTON_LEFT, WEST, 1},
+    {BUTTON_DOWN, SOUTH, 1},
+    {BUTTON_RIGHT, EAST, 1},
+    {BUTTON_UPLEFT, NORTH | WEST, 1},
+    {BUTTON_DOWNLEFT, WEST | SOUTH, 1},
+    {BUTTON_DOWNRIGHT, SOUTH | EAST, 1},
+    {BUTTON_UPRIGHT, NORTH | EAST, 1},
+    {BUTTON_FACE_UP, NORTH, 1},
+    {BUTTON_FACE_LEFT, WEST, 1},
+    {BUTTON_FACE_DOWN, SOUTH, 1},
+    {BUTTON_FACE_RIGHT, EAST, 1},
+    {BUTTON_CONFIRM, CMD_PROCEED, 0},
+    {BUTTON_SELECT, CMD_QUIT_LEVEL, 0},
+    {BUTTON_VOLUME_UP, CMD_VOLUME_UP, 0},
+    {BUTTON_VOLUME_DOWN, CMD_VOLUME_DOWN, 0},
     {-1, 0, 0},
 };
 
@@ -180,9 +180,9 @@ int sdlbutton(int button)
     if (!sdlg.joystick)
         return 0;
     if (kind == JOYSTICK_PAD) {
-        if (button < 8)
+        if (button < BUTTON_DIRECTIONS)
             return paddirectionbutton() == button;
-        return SDL_JoystickGetButton(sdlg.joystick, button - 8) != 0;
+        return SDL_JoystickGetButton(sdlg.joystick, button - BUTTON_DIRECTIONS) != 0;
     }
     return SDL_JoystickGetButton(sdlg.joystick, button) != 0;
 }
@@ -324,7 +324,7 @@ void _keyeventcallback(int symbol, int down)
 
 void _joybuttoneventcallback(int button, int down)
 {
-    if (button < 0 || button >= BUTTONCOUNT)
+    if (button < 0 || button >= BUTTON_COUNT)
         return;
     unsigned char& st = bstates[button];
     if (down)
@@ -390,9 +390,9 @@ int input(int wait)
         int cmd = CMD_NONE;
         if (buttons) {
             // The volume buttons act on every poll while down.
-            if (bstates[16] != 0 && bstates[16] != 2)
+            if (bstates[BUTTON_VOLUME_UP] != 0 && bstates[BUTTON_VOLUME_UP] != 2)
                 stepvolume(+1);
-            if (bstates[17] != 0 && bstates[17] != 2)
+            if (bstates[BUTTON_VOLUME_DOWN] != 0 && bstates[BUTTON_VOLUME_DOWN] != 2)
                 stepvolume(-1);
             cmd = scanbuttons(s);
         }
@@ -417,17 +417,17 @@ int anykey()
         resetallstates();
         bool joystick = joystickkind() != JOYSTICK_NONE;
         if (joystick)
-            for (int b = 0; b < BUTTONCOUNT; ++b)
+            for (int b = 0; b < BUTTON_COUNT; ++b)
                 bstates[b] = buttondown(b) ? 1 : 0;
-        if (joystick && (bstates[16] || bstates[17])) {
-            stepvolume(bstates[16] ? +2 : -2);
+        if (joystick && (bstates[BUTTON_VOLUME_UP] || bstates[BUTTON_VOLUME_DOWN])) {
+            stepvolume(bstates[BUTTON_VOLUME_UP] ? +2 : -2);
             controlleddelay(150);
             std::printf("volumeup in anykey\n");
             continue;
         }
         updateevents(1);
         if (joystick)
-            for (int b = 0; b < BUTTONCOUNT; ++b)
+            for (int b = 0; b < BUTTON_COUNT; ++b)
                 if (bstates[b] == 7 || bstates[b] == 2 || bstates[b] == 3)
                     return b;
         for (int symbol = 0; symbol < KEYCOUNT; ++symbol) {
@@ -455,7 +455,7 @@ int _sdlinputinitialize()
         // taken for a desktop gamepad.
         kind = JOYSTICK_HANDHELD;
         if (sdlg.joystick
-            && !(SDL_JoystickNumButtons(sdlg.joystick) == BUTTONCOUNT
+            && !(SDL_JoystickNumButtons(sdlg.joystick) == BUTTON_COUNT
                  && SDL_JoystickNumHats(sdlg.joystick) == 0))
             kind = JOYSTICK_PAD;
         resetpad();

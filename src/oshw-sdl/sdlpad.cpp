@@ -1,5 +1,6 @@
 #include "sdlpad.h"
 
+#include "buttons.h"
 #include "sdlgen.h"
 #include "state.h"
 
@@ -20,14 +21,14 @@ int directionbutton(int dirs)
     if ((dirs & (WEST | EAST)) == (WEST | EAST))
         dirs &= ~(WEST | EAST);
     switch (dirs) {
-    case NORTH: return 0;
-    case NORTH | WEST: return 1;
-    case WEST: return 2;
-    case SOUTH | WEST: return 3;
-    case SOUTH: return 4;
-    case SOUTH | EAST: return 5;
-    case EAST: return 6;
-    case NORTH | EAST: return 7;
+    case NORTH: return BUTTON_UP;
+    case NORTH | WEST: return BUTTON_UPLEFT;
+    case WEST: return BUTTON_LEFT;
+    case SOUTH | WEST: return BUTTON_DOWNLEFT;
+    case SOUTH: return BUTTON_DOWN;
+    case SOUTH | EAST: return BUTTON_DOWNRIGHT;
+    case EAST: return BUTTON_RIGHT;
+    case NORTH | EAST: return BUTTON_UPRIGHT;
     default: return -1;
     }
 }
@@ -80,7 +81,11 @@ void _padaxiseventcallback(int axis, int value)
     update();
 }
 
-int padbutton(int button) { return button >= 0 && button <= 10 ? button + 8 : -1; }
+int padbutton(int button)
+{
+    bool handheld = button >= 0 && button < BUTTON_COUNT - BUTTON_DIRECTIONS;
+    return handheld ? button + BUTTON_DIRECTIONS : -1;
+}
 
 void _padbuttoneventcallback(int button, int down)
 {

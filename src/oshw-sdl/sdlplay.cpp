@@ -1,5 +1,6 @@
 #include "sdlplay.h"
 
+#include "buttons.h"
 #include "platform.h"
 #include "play.h"
 #include "res.h"
@@ -38,20 +39,20 @@ static int keybutton(int symbol)
 {
     switch (symbol) {
     case SDLK_LEFT:
-        return 2;
+        return BUTTON_LEFT;
     case SDLK_RIGHT:
-        return 6;
+        return BUTTON_RIGHT;
     case SDLK_PAGEUP:
-        return 11;
+        return BUTTON_PREV10;
     case SDLK_PAGEDOWN:
-        return 10;
+        return BUTTON_NEXT10;
     case SDLK_ESCAPE:
-        return 9;
+        return BUTTON_SELECT;
     case SDLK_RETURN:
     case SDLK_SPACE:
-        return 8;
+        return BUTTON_CONFIRM;
     case SDLK_TAB:
-        return 4;
+        return BUTTON_DOWN;
     default:
         return -1;
     }

@@ -1,5 +1,6 @@
-// What the main menu and the level pack list decide: selections that stop
-// at their ends, the lines they show, and the level play starts at.
+// What the menus decide: when the menu routine draws, pauses and waits
+// idle, selections that stop at their ends, the lines the menus show, and
+// the level play starts at.
 #include "menulogic.h"
 #include "state.h"
 
@@ -7,6 +8,8 @@
 
 #include <climits>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,7 +27,9 @@ TEST(MainMenu, SelectionStopsAtFirstAndLastItem)
         {mv::MENU_MUSIC, mv::CMD_PROCEED, mv::MENU_MUSIC},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mv::mainmenumove(c.from, c.command), c.to) << c.from << " " << c.command;
+        EXPECT_EQ(
+            mv::menuanswer(mv::mainmenucommands, mv::MENU_ITEMS, c.from, c.command).selection, c.to)
+            << c.from << " " << c.command;
 }
 
 TEST(MainMenu, CurrentSetLineIsCutAtSixtyCharacters)
@@ -80,11 +85,85 @@ TEST(LevelPackList, MovesStopAtTheEndsAndJumpNine)
         {0, 1, mv::EAST, 0, 150},        {4, 20, mv::CMD_NONE, 4, 0},
     };
     for (const auto& c : cases) {
-        int delay = -1;
-        EXPECT_EQ(mv::seriesmenumove(c.from, c.count, c.command, &delay), c.to)
-            << c.from << " " << c.command;
-        EXPECT_EQ(delay, c.delay) << c.from << " " << c.command;
+        mv::menustep step = mv::menuanswer(mv::seriesmenucommands, c.count, c.from, c.command);
+        EXPECT_EQ(step.selection, c.to) << c.from << " " << c.command;
+        EXPECT_EQ(step.delay, c.delay) << c.from << " " << c.command;
     }
+}
+
+// The calls the menu routine makes for polled commands, as words: "draw N"
+// when the menu is shown with selection N changed, "pause MS", "idle", and
+// how it ended, or "..." when the commands ran out first.
+std::string menutrace(std::span<const mv::menucommand> commands, int items, int start,
+                      std::vector<int> polls)
+{
+    std::string trace;
+    auto word = [&](const std::string& w) { trace += (trace.empty() ? "" : ", ") + w; };
+    std::size_t next = 0;
+    mv::menu m;
+    m.commands = commands;
+    m.items = items;
+    m.poll = [&] {
+        if (next == polls.size())
+            throw std::out_of_range("no more commands");
+        return polls[next++];
+    };
+    m.show = [&](int selection, bool changed) {
+        if (changed)
+            word("draw " + std::to_string(selection));
+    };
+    m.pause = [&](int ms) { word("pause " + std::to_string(ms)); };
+    m.idle = [&] { word("idle"); };
+    m.bell = [&] { word("bell"); };
+    try {
+        mv::menuresult r = mv::runmenu(m, start);
+        word(std::string(r.action == mv::MENU_CONFIRM  ? "confirm "
+                         : r.action == mv::MENU_CANCEL ? "cancel "
+                                                       : "other ") +
+             std::to_string(r.selection));
+    } catch (const std::out_of_range&) {
+        word("...");
+    }
+    return trace;
+}
+
+// A menu is drawn when it opens and when its selection moves, never on a
+// poll that moved nothing; an empty poll or a refused step waits idle, and
+// a move keeps its pause even where it stops at an end.
+TEST(MenuRoutine, DrawsOnAMoveAndPausesOrIdlesAfterEachPoll)
+{
+    using mv::CMD_NONE, mv::CMD_PROCEED, mv::CMD_QUIT_LEVEL, mv::CMD_NEXT_10, mv::NORTH,
+        mv::SOUTH, mv::WEST;
+    const struct {
+        const char* name;
+        bool main; // the main menu, else the level pack list of 20 sets
+        int start;
+        std::vector<int> polls;
+        const char* trace;
+    } cases[] = {
+        {"menu down and choose", true, 0, {SOUTH, SOUTH, CMD_PROCEED},
+         "draw 0, pause 200, draw 1, pause 200, draw 2, pause 200, confirm 2"},
+        {"menu stops at its ends", true, 0, {NORTH, SOUTH, SOUTH, SOUTH, SOUTH, CMD_PROCEED},
+         "draw 0, pause 200, pause 200, draw 1, pause 200, draw 2, pause 200, draw 3, pause 200, "
+         "pause 200, confirm 3"},
+        {"SELECT and other keys do nothing in the menu", true, 1,
+         {CMD_QUIT_LEVEL, CMD_NONE, 'q', WEST, CMD_PROCEED},
+         "draw 1, idle, idle, idle, idle, pause 200, confirm 1"},
+        {"list down and choose", false, 0, {SOUTH, SOUTH, CMD_PROCEED},
+         "draw 0, pause 150, draw 1, pause 150, draw 2, confirm 2"},
+        {"list step past the last is idle, a jump pauses", false, 19,
+         {SOUTH, CMD_NEXT_10, CMD_QUIT_LEVEL}, "draw 19, idle, pause 150, cancel 19"},
+        {"list step before the first is idle, a jump stops at it", false, 4,
+         {NORTH, NORTH, NORTH, NORTH, NORTH, WEST, CMD_NONE, CMD_PROCEED},
+         "draw 4, pause 150, draw 3, pause 150, draw 2, pause 150, draw 1, pause 150, draw 0, "
+         "idle, pause 150, idle, confirm 0"},
+        {"a list that never ends", false, 0, {CMD_NONE}, "draw 0, idle, ..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(menutrace(c.main ? mv::mainmenucommands : mv::seriesmenucommands,
+                            c.main ? mv::MENU_ITEMS : 20, c.start, c.polls),
+                  c.trace)
+            << c.name;
 }
 
 TEST(MainMenu, PlayStartsAtTheFirstUnsolvedLevel)

@@ -221,8 +221,6 @@ void PlayLoopTest::SetUp()
     mv::plat().sound.soundupdate = feed;
     running = this;
 
-    mv::displaylevelselect = 1;
-    mv::quittomainmenu = 0;
     mv::noframeskip = 0;
     mv::silence = 1;
     mv::setkeyboardinputmode(0);
@@ -243,8 +241,6 @@ void PlayLoopTest::TearDown()
     std::free(mv::savedir);
     mv::resdir = savedresdir;
     mv::savedir = savedsavedir;
-    mv::displaylevelselect = 1;
-    mv::quittomainmenu = 0;
     mv::noframeskip = 0;
     EXPECT_EQ(chdir(oldcwd.c_str()), 0);
 }

@@ -84,7 +84,7 @@ TEST_F(PlayLoop, ACompletedLevelIsSavedScoredAndTheNextLevelSelected)
     EXPECT_NE(context.levelset.levels[0].besttime, INT_MAX);
     EXPECT_TRUE(context.levelset.levels[0].levelflags & mv::LF_PASSWORDSEEN);
     EXPECT_EQ(context.current, 1);
-    EXPECT_EQ(mv::displaylevelselect, 1);
+    EXPECT_EQ(context.displaylevelselect, 1);
     ASSERT_NE(solutionfile(dir), "");
 
     std::size_t seen = screens().size();
@@ -101,7 +101,7 @@ TEST_F(PlayLoop, ALiveRunSavedAsASolutionReplaysToOk)
     for (const char* ruleset : {"ms", "lynx"}) {
         loadset(std::string("ruleset ") + ruleset +
                 "\nlevel 1\ntime 100\nmap\n#######\n#@    #\n##### #\n#E    #\n#######\nend\n");
-        mv::displaylevelselect = 1;
+        context.displaylevelselect = 1;
         script(tap(SCREEN_SELECT, SDLK_RETURN) + hold(SCREEN_PLAY, SDLK_RIGHT, 100) +
                release(SCREEN_PLAY, SDLK_RIGHT, 1000) + hold(SCREEN_PLAY, SDLK_DOWN, 30) +
                release(SCREEN_PLAY, SDLK_DOWN, 600) + hold(SCREEN_PLAY, SDLK_LEFT) +
@@ -133,7 +133,7 @@ TEST_F(PlayLoop, ALostLevelShowsOopsAndRestartsWithoutTheSelectScreen)
     script(tap(SCREEN_SELECT, SDLK_RETURN) + tap(SCREEN_PLAY, SDLK_RIGHT));
     EXPECT_EQ(mv::runcurrentlevel(&context), 1);
     EXPECT_LT(context.outcome, 0);
-    EXPECT_EQ(mv::displaylevelselect, 0);
+    EXPECT_EQ(context.displaylevelselect, 0);
     EXPECT_EQ(context.current, 1);
     EXPECT_EQ(context.levelset.levels[1].besttime, INT_MAX);
 
@@ -147,7 +147,7 @@ TEST_F(PlayLoop, ALostLevelShowsOopsAndRestartsWithoutTheSelectScreen)
     unsigned shown = s[4].at - s[3].at;
     EXPECT_GE(shown, 1250u);
     EXPECT_LE(shown, 1270u);
-    EXPECT_EQ(mv::quittomainmenu, 1);
+    EXPECT_EQ(context.quittomainmenu, 1);
 }
 
 TEST_F(PlayLoop, TheInGameMenuStopsTheClock)
@@ -166,7 +166,7 @@ TEST_F(PlayLoop, TheInGameMenuStopsTheClock)
         EXPECT_EQ(s[menu + 1].tick, s[menu].tick) << menu;
         EXPECT_GT(s[menu].tick, 0) << menu;
     }
-    EXPECT_EQ(mv::quittomainmenu, 1);
+    EXPECT_EQ(context.quittomainmenu, 1);
 }
 
 // The in-game menu's entries, chosen by moving down from the first.
@@ -200,8 +200,8 @@ TEST_P(PlayLoopMenu, EntriesLeaveTheRunAsChosen)
     script(keys + tap(SCREEN_MENU, SDLK_RETURN, 250));
     EXPECT_EQ(mv::runcurrentlevel(&context), c.result);
     EXPECT_EQ(pending(), 0u);
-    EXPECT_EQ(mv::displaylevelselect, c.displaylevelselect);
-    EXPECT_EQ(mv::quittomainmenu, c.quittomainmenu);
+    EXPECT_EQ(context.displaylevelselect, c.displaylevelselect);
+    EXPECT_EQ(context.quittomainmenu, c.quittomainmenu);
     EXPECT_EQ(context.current, 0);
     if (!c.result)
         return;
@@ -284,8 +284,8 @@ TEST_F(PlayLoop, FramesAreSkippedWhenBehindUnlessNoFrameSkip)
     loadset(closed);
     for (int noframeskip : {0, 1}) {
         mv::noframeskip = noframeskip;
-        mv::displaylevelselect = 1;
-        mv::quittomainmenu = 0;
+        context.displaylevelselect = 1;
+        context.quittomainmenu = 0;
         setframecost(80);
         std::size_t seen = screens().size();
         int before = framesdrawn();
@@ -392,7 +392,7 @@ TEST_F(PlayLoop, ALevelThatCannotStartReturnsToTheSelectScreenAndOpensTheNext)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("invalid data"), std::string::npos) << err;
     EXPECT_TRUE(context.levelset.levels[1].levelflags & mv::LF_PASSWORDSEEN);
-    EXPECT_EQ(mv::displaylevelselect, 1);
+    EXPECT_EQ(context.displaylevelselect, 1);
 
     // The next level counts as reached in the saved file too.
     EXPECT_TRUE(savedlevelflags(1) & mv::LF_PASSWORDSEEN);
@@ -499,7 +499,7 @@ TEST_F(PlayLoop, TheLevelSelectButtonsThatStartPlay)
             continue; // the level changes or the main menu
         bool plays = button == 8 || (button >= 12 && button <= 15);
         context.current = 0;
-        mv::displaylevelselect = 1;
+        context.displaylevelselect = 1;
         std::size_t seen = screens().size();
         std::vector<keystep> keys = tapbutton(SCREEN_SELECT, button);
         for (keystep& k : keys)

@@ -77,7 +77,7 @@ struct WatchBestRun : PlayLoopTest {
         saved = slurpfile(savefile);
         ASSERT_FALSE(saved.empty());
         context.current = 0;
-        mv::displaylevelselect = 1;
+        context.displaylevelselect = 1;
     }
     // One call of the loop with these keys: the screens it showed.
     std::string watch(const std::vector<keystep>& keys, std::size_t& seen)
@@ -108,7 +108,7 @@ struct WatchBestRun : PlayLoopTest {
         EXPECT_EQ(context.levelset.levels[0].besttime, besttime);
         EXPECT_EQ(slurpfile(savefile), saved);
         EXPECT_EQ(context.current, 0);
-        EXPECT_EQ(mv::displaylevelselect, 1);
+        EXPECT_EQ(context.displaylevelselect, 1);
     }
 };
 

@@ -1,15 +1,13 @@
 // The unsolvable-level list.
 #include "unslist.h"
 
-#include "settings.h"
+#include "configlines.h"
 #include "err.h"
+#include "numbers.h"
+#include "settings.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -52,19 +50,6 @@ size_t storesetname(const char* name)
     return at;
 }
 
-// The level number at the start of a line: 1-65535, or 0 when there is none
-// or it is out of range. `end` is set past its digits.
-int levelnumber(const char* line, const char** end)
-{
-    errno = 0;
-    char* after;
-    long n = std::strtol(line, &after, 10);
-    *end = after;
-    if (after == line || errno == ERANGE || n < 1 || n > 65535)
-        return 0;
-    return static_cast<int>(n);
-}
-
 void withdraw(size_t setname, int number)
 {
     for (size_t i = 0; i < entries.size();) {
@@ -79,26 +64,20 @@ void withdraw(size_t setname, int number)
 
 void readlist(fileinfo* file)
 {
-    char buf[256];
     char text[256];
     bool haveset = false;
     size_t setname = 0;
-    for (int lineno = 1;; ++lineno) {
-        int length = 255;
-        if (!filegetline(file, buf, &length, nullptr))
-            break;
-        const char* line = buf;
-        while (std::isspace(static_cast<unsigned char>(*line)))
-            ++line;
-        if (!*line || *line == '#')
-            continue;
+    configlines lines(file, 255);
+    while (lines.next()) {
+        const char* line = lines.trimmed();
+        int lineno = lines.number;
         if (std::sscanf(line, "[%255[^]]]", text) == 1) {
             setname = storesetname(text);
             haveset = true;
             continue;
         }
         const char* rest;
-        int number = levelnumber(line, &rest);
+        int number = positiveprefix(line, &rest, 65535);
         unsigned size = 0;
         unsigned long hash = 0;
         text[0] = '\0';

@@ -41,10 +41,6 @@ int filereadint8(fileinfo* file, uint8_t* out, const char* message);
 int filereadint16(fileinfo* file, uint16_t* out, const char* message);
 int filereadint32(fileinfo* file, uint32_t* out, const char* message);
 int filegetline(fileinfo* file, char* buffer, int* length, const char* message);
-// Whether a line of a text configuration file is skipped: it holds white
-// space alone (a CR of a CR LF line end included), or its first other
-// character is "#".
-int isskippedline(const char* line);
 
 int filewrite(fileinfo* file, const void* data, unsigned long size, const char* message);
 int filewriteint8(fileinfo* file, uint8_t value, const char* message);

@@ -125,14 +125,8 @@ creature* lookupblock(int pos)
     else
         SANITYCHECK(!"lookupblock() called on blockless location");
 
-    if (cellat(pos)->bottom.id == BearTrap) {
-        for (int i = 0; i < state->trapcount; ++i) {
-            if (state->traps[i].to == pos) {
-                cr->state |= CS_RELEASED;
-                break;
-            }
-        }
-    }
+    if (cellat(pos)->bottom.id == BearTrap && istrapwired(pos))
+        cr->state |= CS_RELEASED;
     addtoblocklist(cr);
     return cr;
 }
@@ -156,6 +150,22 @@ void pushtile(int pos)
 bool istrapbuttondown(int pos)
 {
     return pos >= 0 && pos < MAPSIZE && cellat(pos)->top.id != BrownButton;
+}
+
+int wiredto(int button, const wiring* wires, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (wires[i].from == button)
+            return wires[i].to;
+    return -1;
+}
+
+bool istrapwired(int pos)
+{
+    for (int i = 0; i < state->trapcount; ++i)
+        if (state->traps[i].to == pos)
+            return true;
+    return false;
 }
 
 void updatecreature(const creature* cr)
@@ -571,6 +581,7 @@ logicinterface* mslogicstartup()
     ms::logic.advancegame = ms::advancegame;
     ms::logic.endgame = ms::endgame;
     ms::logic.shutdown = ms::shutdown;
+    ms::logic.reachabletarget = ms::reachabletarget;
     return &ms::logic;
 }
 

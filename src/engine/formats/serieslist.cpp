@@ -2,7 +2,9 @@
 // level set directory, each read as far as its header, in name order.
 #include "serieslist.h"
 
+#include "configlines.h"
 #include "err.h"
+#include "numbers.h"
 #include "platform.h"
 #include "settings.h"
 #include "state.h"
@@ -47,12 +49,7 @@ int readlastlevel(const char* value)
 {
     if (!std::isdigit(static_cast<unsigned char>(*value)))
         return 0;
-    char* end;
-    errno = 0;
-    long n = std::strtol(value, &end, 10);
-    if (*end || errno == ERANGE || n < 1 || n > INT_MAX)
-        return 0;
-    return static_cast<int>(n);
+    return positivenumber(value, INT_MAX);
 }
 
 // Applies one directive line; 0 after reporting why the file is refused.
@@ -99,13 +96,12 @@ int applydirective(fileinfo* file, gameseries* series, const char* line, int lin
 // datname (LINEBUFLEN bytes). 0 after a report.
 int readconfigfile(fileinfo* file, gameseries* series, char* datname)
 {
-    char line[LINEBUFLEN];
-    int length = LINEBUFLEN;
-    if (!filegetline(file, line, &length, "invalid configuration file"))
+    configlines lines(file, LINEBUFLEN);
+    if (!lines.readline("invalid configuration file"))
         return 0;
     // The name is everything after the first "=", blanks included. A first
     // line without "=" names no file.
-    const char* eq = std::strchr(line, '=');
+    const char* eq = std::strchr(lines.text, '=');
     datname[0] = '\0';
     if (eq)
         copyname(datname, eq + 1);
@@ -113,15 +109,9 @@ int readconfigfile(fileinfo* file, gameseries* series, char* datname)
     if (!*datname)
         return contenterror(file, "bad filename in configuration file");
 
-    for (int lineno = 2;; ++lineno) {
-        length = LINEBUFLEN;
-        if (!filegetline(file, line, &length, nullptr))
-            break;
-        if (isskippedline(line))
-            continue;
-        if (!applydirective(file, series, line, lineno))
+    while (lines.next())
+        if (!applydirective(file, series, lines.text, lines.number))
             return 0;
-    }
     return 1;
 }
 

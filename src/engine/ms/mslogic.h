@@ -131,6 +131,11 @@ void freesliplist();
 layertile poptile(int pos);
 void pushtile(int pos);
 bool istrapbuttondown(int pos);
+// Where the first of `count` wires leading from `button` goes: negative
+// when none leads from it, or when that wire is cut.
+int wiredto(int button, const wiring* wires, int count);
+// True when some bear trap wire leads to pos.
+bool istrapwired(int pos);
 void updatecreature(const creature* cr);
 int checkforending();
 void preparedisplay();
@@ -153,5 +158,8 @@ void activatecloner(int buttonpos);
 
 // Move choice (mschoose.cpp); true when a monster's choice was found legal.
 bool choosemove(creature* cr);
+
+// A scripted absolute target within the hero's reach (mstarget.cpp).
+int reachabletarget(const logicinterface* logic, int move);
 
 } // namespace mv::ms

@@ -8,6 +8,7 @@
 // the fallback rules (ruleset value, then common value) live only here.
 #include "res.h"
 
+#include "configlines.h"
 #include "err.h"
 #include "fileio.h"
 #include "platform.h"
@@ -109,16 +110,13 @@ int sectionblock(const char* name)
 
 void readrc(fileinfo* file)
 {
-    char line[256];
     char key[256];
     char value[256];
     int section = 0;
-    for (int lineno = 1;; ++lineno) {
-        int length = 255;
-        if (!filegetline(file, line, &length, nullptr))
-            break;
-        if (isskippedline(line))
-            continue;
+    configlines lines(file, 255);
+    while (lines.next()) {
+        const char* line = lines.text;
+        int lineno = lines.number;
         if (std::sscanf(line, "[%255[^]]]", key) == 1) {
             lowercase(key);
             int block = sectionblock(key);

@@ -6,7 +6,6 @@
 #include "platform.h"
 #include "seams.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -310,13 +309,6 @@ int filegetline(fileinfo* file, char* buffer, int* length, const char* message)
     }
     *length = n;
     return 1;
-}
-
-int isskippedline(const char* line)
-{
-    while (std::isspace(static_cast<unsigned char>(*line)))
-        ++line;
-    return !*line || *line == '#';
 }
 
 int filewrite(fileinfo* file, const void* data, unsigned long size, const char* message)

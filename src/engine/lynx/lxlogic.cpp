@@ -201,6 +201,9 @@ static void shutdown(logicinterface*)
 
 namespace mv {
 
+// These rules put no range on a command: it reaches them as given.
+static int reachabletarget(const logicinterface*, int move) { return move; }
+
 logicinterface* lynxlogicstartup()
 {
     static logicinterface logic;
@@ -217,6 +220,7 @@ logicinterface* lynxlogicstartup()
     logic.advancegame = lynx::advancegame;
     logic.endgame = lynx::endgame;
     logic.shutdown = lynx::shutdown;
+    logic.reachabletarget = reachabletarget;
     return &logic;
 }
 

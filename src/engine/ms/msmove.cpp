@@ -418,12 +418,7 @@ void togglewalls()
 
 void springtrap(int buttonpos)
 {
-    int i = 0;
-    while (i < state->trapcount && state->traps[i].from != buttonpos)
-        ++i;
-    if (i >= state->trapcount)
-        return;
-    int t = state->traps[i].to;
+    int t = wiredto(buttonpos, state->traps, state->trapcount);
     if (t < 0)
         return;
     if (t >= MAPSIZE) {
@@ -446,12 +441,7 @@ void springtrap(int buttonpos)
 
 void activatecloner(int buttonpos)
 {
-    int i = 0;
-    while (i < state->clonercount && state->cloners[i].from != buttonpos)
-        ++i;
-    if (i >= state->clonercount)
-        return;
-    int c = state->cloners[i].to;
+    int c = wiredto(buttonpos, state->cloners, state->clonercount);
     if (c < 0 || c >= MAPSIZE)
         return;
     mapsquare* sq = cellat(c);
@@ -490,6 +480,34 @@ void activatecloner(int buttonpos)
 
 namespace {
 
+bool isbutton(int id) { return id >= BlueButton && id <= BrownButton; }
+
+// What a button does when pressed: pos is its cell, mover the creature that
+// pressed it (none for a press that waited for the hero's move). False for
+// a tile that is no button.
+bool pressbutton(int id, int pos, const creature* mover)
+{
+    switch (id) {
+    case BlueButton:
+        turntanks(mover);
+        addsoundeffect(SND_SWITCH);
+        return true;
+    case GreenButton:
+        togglewalls();
+        return true;
+    case RedButton:
+        activatecloner(pos);
+        addsoundeffect(SND_SWITCH);
+        return true;
+    case BrownButton:
+        springtrap(pos);
+        addsoundeffect(SND_SWITCH);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The hero's step is done: buttons pressed by the block he pushed act now.
 void runpendingbuttons()
 {
@@ -508,159 +526,144 @@ void runpendingbuttons()
         } else {
             continue;
         }
-        switch (id) {
-        case BlueButton:
-            addsoundeffect(SND_SWITCH);
-            turntanks(nullptr);
-            break;
-        case GreenButton:
-            togglewalls();
-            break;
-        case RedButton:
-            activatecloner(pos);
-            addsoundeffect(SND_SWITCH);
-            break;
-        case BrownButton:
-            springtrap(pos);
-            addsoundeffect(SND_SWITCH);
-            break;
-        default:
+        if (!pressbutton(id, pos, nullptr))
             WARN("Fooey! Tile %02X is not a button!", id);
-            break;
-        }
     }
 }
 
-} // namespace
+// The steps below are shared by the three arrivals and forced inline: a
+// monster's step is the bulk of a tick, and calls there cost several per
+// cent of it.
 
-int advancecreature(creature* cr, int dir, bool legal)
+// A creature entering a bear trap is let go at once when another button
+// wired to the trap is held down; the button it came from does not count.
+// Stepping onto a trap that was hidden under something (a key it picked
+// up) frees it if any wire leads there.
+[[gnu::always_inline]] inline void releaseintrap(creature* cr, int from, int arrival)
 {
-    if (dir == NIL)
-        return 1;
-    const bool ishero = cr->id == Lumo;
-    const bool isblock = cr->id == Block;
-    msprivate& pv = priv();
-    if (ishero)
-        pv.idlecount = 0;
+    const int pos = cr->pos;
+    if (arrival == BearTrap) {
+        for (int i = 0; i < state->trapcount; ++i) {
+            const wiring& w = state->traps[i];
+            if (w.to == pos && w.from != from && istrapbuttondown(w.from)) {
+                cr->state |= CS_RELEASED;
+                return;
+            }
+        }
+    } else if (cellat(pos)->bottom.id == BearTrap && istrapwired(pos)) {
+        cr->state |= CS_RELEASED;
+    }
+}
 
-    int u = cellat(cr->pos)->bottom.id;
-    if (!legal && !canmakemove(cr, dir, 0)) {
-        if (!ishero && (u == BearTrap || u == CloneMachine || (cr->state & CS_SLIPPING)))
-            return 0;
-        cr->dir = uint8_t(dir);
+[[gnu::always_inline]] inline void freeclonemachine(int pos)
+{
+    if (cellat(pos)->bottom.id == CloneMachine)
+        cellat(pos)->bottom.state &= ~TS_CLONEWAITING;
+}
+
+// The creature is drawn into `to`; the button it arrived on acts, the clone
+// machine it left may clone again, and a bear trap may let it go.
+[[gnu::always_inline]] inline void settle(creature* cr, int from, int to, int arrival)
+{
+    cr->pos = int16_t(to);
+    if (!cr->hidden) {
+        pushtile(to);
         updatecreature(cr);
-        if (ishero) {
-            addsoundeffect(SND_BLOCKEDMOVE);
-            clearpendingbuttons();
-            pv.mousegoal = -1;
-        }
-        return 0;
     }
+    if (isbutton(arrival)) {
+        if (cr->state & CS_DEFERREDPUSH) {
+            // A block the hero pushed: the press acts once his step is done.
+            cellat(to)->bottom.state |= TS_BUTTONPENDING;
+            buttonspending = true;
+            if (arrival != GreenButton)
+                addsoundeffect(SND_SWITCH);
+        } else {
+            // Buttons act with the mover still counted at its old cell.
+            cr->pos = int16_t(from);
+            pressbutton(arrival, to, cr);
+            cr->pos = int16_t(to);
+        }
+    }
+    freeclonemachine(from);
+    releaseintrap(cr, from, arrival);
+}
 
-    if (u == BearTrap) {
-        SANITYCHECK(cr->state & CS_RELEASED);
+// Ice, force floors and teleports carry the creature on (unless boots
+// protect the hero); a block sliding into a bear trap slides on through it;
+// any other floor ends being carried.
+[[gnu::always_inline]] inline void carryon(creature* cr, int floor, bool iceboots, bool forceboots)
+{
+    if (floor == Teleport || (isice(floor) && !iceboots) ||
+        (isforcefloor(floor) && !forceboots)) {
+        startfloormovement(cr, floor);
+    } else if (floor == BearTrap && cr->id == Block && (cr->state & CS_FLOORMOVING)) {
+        startfloormovement(cr, BearTrap);
         if (cr->state & CS_MUTANT)
-            cellat(cr->pos)->bottom.state &= ~TS_HOLDSMUTANT;
-    }
-
-    const int from = cr->pos;
-    int to = from + delta[dir];
-    const int entered = to;
-    cr->state &= ~CS_RELEASED;
-    cr->dir = uint8_t(dir);
-
-    // What the step arrives on, before the creature leaves its cell.
-    mapsquare* dest = cellat(to);
-    int arrival;
-    bool destroyed = false;
-    if (ishero) {
-        arrival = dest->top.id;
-        int floor = arrival;
-        if (floor == Empty || floor == Dirt || floor == BlueWall_Fake) {
-            poptile(to);
-        } else if (floor == Water) {
-            if (!state->boots[3])
-                pv.lumostatus = LUMO_DROWNED;
-        } else if (floor == Fire) {
-            if (!state->boots[2])
-                pv.lumostatus = LUMO_BURNED;
-        } else if (floor == Bomb) {
-            pv.lumostatus = LUMO_BOMBED;
-            addsoundeffect(SND_BOMB);
-        } else if (floor == Thief) {
-            for (auto& b : state->boots)
-                b = 0;
-            addsoundeffect(SND_THIEF);
-        } else if (floor == PopupWall) {
-            dest->top.id = Wall;
-        } else if (isdoor(floor)) {
-            SANITYCHECK(possession(floor));
-            if (floor != Door_Green)
-                --possession(floor);
-            poptile(to);
-            addsoundeffect(SND_OPENDOOR);
-        } else if (floor == Socket) {
-            SANITYCHECK(chipsneeded() == 0);
-            poptile(to);
-            addsoundeffect(SND_SOCKET);
-        } else if (floor == ICZiza) {
-            if (state->chipsneeded)
-                --state->chipsneeded;
-            poptile(to);
-            addsoundeffect(SND_PICKUPCHIP);
-        } else if (iskey(floor) || isboots(floor)) {
-            if (iscreature(dest->bottom.id))
-                pv.lumostatus = LUMO_COLLIDED;
-            ++possession(floor);
-            poptile(to);
-            addsoundeffect(SND_PICKUPTOOL);
-        } else if (iscreature(floor)) {
-            pv.lumostatus = LUMO_COLLIDED;
-        }
-    } else if (isblock) {
-        arrival = dest->top.id;
-        if (arrival == Empty) {
-            poptile(to);
-        } else if (arrival == Water) {
-            dest->top.id = Dirt;
-            destroyed = true;
-            addsoundeffect(SND_SPLASH);
-        } else if (arrival == Bomb) {
-            dest->top.id = Empty;
-            destroyed = true;
-            addsoundeffect(SND_BOMB);
-        } else if (arrival == Teleport && !(dest->top.state & TS_INERT)) {
-            to = teleportcreature(cr, to);
-        }
+            cellat(cr->pos)->bottom.state |= TS_HOLDSMUTANT;
     } else {
-        const layertile& seen = iscreature(dest->top.id) ? dest->bottom : dest->top;
-        arrival = seen.id;
-        if (arrival == Water) {
-            destroyed = cr->id != Glider;
-        } else if (arrival == Fire) {
-            destroyed = cr->id != Fireball;
-        } else if (arrival == Bomb) {
-            dest->top.id = Empty;
-            destroyed = true;
-            addsoundeffect(SND_BOMB);
-        } else if (arrival == Teleport && !(seen.state & TS_INERT)) {
-            to = teleportcreature(cr, to);
-        }
-    }
-
-    // Leave the old cell; a clone machine keeps its pattern.
-    if (ishero || cellat(from)->bottom.id != CloneMachine)
-        poptile(from);
-
-    if (destroyed) {
         cr->state &= ~CS_FLOORMOVING;
-        cr->hidden = 1;
-        if (cellat(from)->bottom.id == CloneMachine)
-            cellat(from)->bottom.state &= ~TS_CLONEWAITING;
-        return 1;
     }
+}
 
-    if (ishero && arrival == Teleport && !(cellat(to)->top.state & TS_INERT)) {
+// What the tile at `to` does to the hero stepping onto it; the tile.
+int herotakes(int to)
+{
+    msprivate& pv = priv();
+    mapsquare* dest = cellat(to);
+    const int floor = dest->top.id;
+    if (floor == Empty || floor == Dirt || floor == BlueWall_Fake) {
+        poptile(to);
+    } else if (floor == Water) {
+        if (!state->boots[3])
+            pv.lumostatus = LUMO_DROWNED;
+    } else if (floor == Fire) {
+        if (!state->boots[2])
+            pv.lumostatus = LUMO_BURNED;
+    } else if (floor == Bomb) {
+        pv.lumostatus = LUMO_BOMBED;
+        addsoundeffect(SND_BOMB);
+    } else if (floor == Thief) {
+        for (auto& b : state->boots)
+            b = 0;
+        addsoundeffect(SND_THIEF);
+    } else if (floor == PopupWall) {
+        dest->top.id = Wall;
+    } else if (isdoor(floor)) {
+        SANITYCHECK(possession(floor));
+        if (floor != Door_Green)
+            --possession(floor);
+        poptile(to);
+        addsoundeffect(SND_OPENDOOR);
+    } else if (floor == Socket) {
+        SANITYCHECK(chipsneeded() == 0);
+        poptile(to);
+        addsoundeffect(SND_SOCKET);
+    } else if (floor == ICZiza) {
+        if (state->chipsneeded)
+            --state->chipsneeded;
+        poptile(to);
+        addsoundeffect(SND_PICKUPCHIP);
+    } else if (iskey(floor) || isboots(floor)) {
+        if (iscreature(dest->bottom.id))
+            pv.lumostatus = LUMO_COLLIDED;
+        ++possession(floor);
+        poptile(to);
+        addsoundeffect(SND_PICKUPTOOL);
+    } else if (iscreature(floor)) {
+        pv.lumostatus = LUMO_COLLIDED;
+    }
+    return floor;
+}
+
+// The hero's step from `from` into `to`. He leaves his cell before the
+// teleport search, so that it does not find him in the way.
+void heroarrives(creature* cr, int from, int to)
+{
+    msprivate& pv = priv();
+    const int entered = to;
+    int arrival = herotakes(to);
+    poptile(from);
+    if (arrival == Teleport && !(cellat(to)->top.state & TS_INERT)) {
         int p = teleportcreature(cr, to);
         if (p != to) {
             addsoundeffect(SND_TELEPORT);
@@ -679,109 +682,138 @@ int advancecreature(creature* cr, int dir, bool legal)
         }
         to = p;
     }
-
-    cr->pos = int16_t(to);
-    if (!cr->hidden) {
-        pushtile(to);
-        updatecreature(cr);
-    }
-
-    // Buttons act with the mover still counted at its old cell.
-    cr->pos = int16_t(from);
-    const bool deferred = cr->state & CS_DEFERREDPUSH;
-    auto deferpress = [&] {
-        cellat(to)->bottom.state |= TS_BUTTONPENDING;
-        buttonspending = true;
-    };
-    switch (arrival) {
-    case BlueButton:
-        if (deferred)
-            deferpress();
-        else
-            turntanks(cr);
-        addsoundeffect(SND_SWITCH);
-        break;
-    case GreenButton:
-        if (deferred)
-            deferpress();
-        else
-            togglewalls();
-        break;
-    case RedButton:
-        if (deferred)
-            deferpress();
-        else
-            activatecloner(to);
-        addsoundeffect(SND_SWITCH);
-        break;
-    case BrownButton:
-        if (deferred)
-            deferpress();
-        else
-            springtrap(to);
-        addsoundeffect(SND_SWITCH);
-        break;
-    }
-    cr->pos = int16_t(to);
-    if (cellat(from)->bottom.id == CloneMachine)
-        cellat(from)->bottom.state &= ~TS_CLONEWAITING;
-
-    if (arrival == BearTrap) {
-        for (int i = 0; i < state->trapcount; ++i) {
-            const wiring& w = state->traps[i];
-            if (w.to == to && w.from != from && istrapbuttondown(w.from)) {
-                cr->state |= CS_RELEASED;
-                break;
-            }
-        }
-    } else if (cellat(to)->bottom.id == BearTrap) {
-        for (int i = 0; i < state->trapcount; ++i) {
-            if (state->traps[i].to == to) {
-                cr->state |= CS_RELEASED;
-                break;
-            }
-        }
-    }
-
-    if (ishero) {
-        if (pv.mousegoal == to)
-            pv.mousegoal = -1;
-        if (pv.lumostatus)
-            goto herodone;
-        if (cellat(entered)->bottom.id == Exit) {
+    settle(cr, from, to, arrival);
+    if (pv.mousegoal == to)
+        pv.mousegoal = -1;
+    if (!pv.lumostatus) {
+        if (cellat(entered)->bottom.id == Exit)
             pv.completed = 1;
-            goto herodone;
-        }
-    } else if (isherotile(cellat(entered)->bottom.id)) {
-        pv.lumostatus = LUMO_COLLIDED;
-        return 1;
+        else
+            carryon(cr, arrival, state->boots[0], state->boots[1]);
     }
-
-    {
-        const int s = cr->state & CS_FLOORMOVING;
-        const int f = arrival;
-        if (f == Teleport) {
-            startfloormovement(cr, f);
-        } else if (isice(f) && !(ishero && state->boots[0])) {
-            startfloormovement(cr, f);
-        } else if (isforcefloor(f) && !(ishero && state->boots[1])) {
-            startfloormovement(cr, f);
-        } else if (f == BearTrap && isblock && s) {
-            startfloormovement(cr, BearTrap);
-            if (cr->state & CS_MUTANT)
-                cellat(to)->bottom.state |= TS_HOLDSMUTANT;
-        } else {
-            cr->state &= ~CS_FLOORMOVING;
-        }
-        if (!ishero) {
-            if (!s && (cr->state & CS_FLOORMOVING))
-                pv.lastmonsterdir = uint8_t(getslipdir(cr));
-            return 1;
-        }
-    }
-
-herodone:
     runpendingbuttons();
+}
+
+// The end of a block's or a monster's step, `arrival` being what it arrived
+// on: killed there, or drawn in, and then carried on by the floor or stopped.
+[[gnu::always_inline]] inline void finishstep(creature* cr, int from, int entered, int to, int arrival, bool destroyed)
+{
+    // A clone machine keeps the picture of what left it: the pattern of
+    // further clones.
+    if (cellat(from)->bottom.id != CloneMachine)
+        poptile(from);
+    if (destroyed) {
+        cr->state &= ~CS_FLOORMOVING;
+        cr->hidden = 1;
+        freeclonemachine(from);
+        return;
+    }
+    settle(cr, from, to, arrival);
+    msprivate& pv = priv();
+    if (isherotile(cellat(entered)->bottom.id)) {
+        pv.lumostatus = LUMO_COLLIDED;
+        return;
+    }
+    const int wascarried = cr->state & CS_FLOORMOVING;
+    carryon(cr, arrival, false, false);
+    if (!wascarried && (cr->state & CS_FLOORMOVING))
+        pv.lastmonsterdir = uint8_t(getslipdir(cr));
+}
+
+// A block arrives by the top tile at `to`: water and bombs take it, an
+// active teleport sends it on.
+void blockarrives(creature* cr, int from, int to)
+{
+    mapsquare* dest = cellat(to);
+    const int entered = to;
+    const int arrival = dest->top.id;
+    bool destroyed = false;
+    if (arrival == Empty) {
+        poptile(to);
+    } else if (arrival == Water) {
+        dest->top.id = Dirt;
+        destroyed = true;
+        addsoundeffect(SND_SPLASH);
+    } else if (arrival == Bomb) {
+        dest->top.id = Empty;
+        destroyed = true;
+        addsoundeffect(SND_BOMB);
+    } else if (arrival == Teleport && !(dest->top.state & TS_INERT)) {
+        to = teleportcreature(cr, to);
+    }
+    finishstep(cr, from, entered, to, arrival, destroyed);
+}
+
+// A monster arrives by the floor under the hero, if he is there, else by
+// the top tile at `to`: water kills all but gliders, fire all but
+// fireballs, a bomb any, and an active teleport sends it on.
+void monsterarrives(creature* cr, int from, int to)
+{
+    mapsquare* dest = cellat(to);
+    const int entered = to;
+    const layertile& seen = iscreature(dest->top.id) ? dest->bottom : dest->top;
+    const int arrival = seen.id;
+    bool destroyed = false;
+    if (arrival == Water) {
+        destroyed = cr->id != Glider;
+    } else if (arrival == Fire) {
+        destroyed = cr->id != Fireball;
+    } else if (arrival == Bomb) {
+        dest->top.id = Empty;
+        destroyed = true;
+        addsoundeffect(SND_BOMB);
+    } else if (arrival == Teleport && !(seen.state & TS_INERT)) {
+        to = teleportcreature(cr, to);
+    }
+    finishstep(cr, from, entered, to, arrival, destroyed);
+}
+
+// A refused step: the creature turns to face it, unless it is a monster or
+// block held by a trap or a clone machine, or carried by the floor.
+void refusestep(creature* cr, int dir, int under)
+{
+    const bool ishero = cr->id == Lumo;
+    if (!ishero && (under == BearTrap || under == CloneMachine || (cr->state & CS_SLIPPING)))
+        return;
+    cr->dir = uint8_t(dir);
+    updatecreature(cr);
+    if (ishero) {
+        addsoundeffect(SND_BLOCKEDMOVE);
+        clearpendingbuttons();
+        priv().mousegoal = -1;
+    }
+}
+
+} // namespace
+
+int advancecreature(creature* cr, int dir, bool legal)
+{
+    if (dir == NIL)
+        return 1;
+    if (cr->id == Lumo)
+        priv().idlecount = 0;
+
+    const int under = cellat(cr->pos)->bottom.id;
+    if (!legal && !canmakemove(cr, dir, 0)) {
+        refusestep(cr, dir, under);
+        return 0;
+    }
+    if (under == BearTrap) {
+        SANITYCHECK(cr->state & CS_RELEASED);
+        if (cr->state & CS_MUTANT)
+            cellat(cr->pos)->bottom.state &= ~TS_HOLDSMUTANT;
+    }
+
+    const int from = cr->pos;
+    const int to = from + delta[dir];
+    cr->state &= ~CS_RELEASED;
+    cr->dir = uint8_t(dir);
+    if (cr->id == Lumo)
+        heroarrives(cr, from, to);
+    else if (cr->id == Block)
+        blockarrives(cr, from, to);
+    else
+        monsterarrives(cr, from, to);
     return 1;
 }
 
