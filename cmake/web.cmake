@@ -19,25 +19,23 @@ list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/oshw-sdl/sdlpulse.cpp
 list(APPEND PLATFORM_SOURCES src/oshw-sdl/browser/nopulse.cpp
   src/oshw-sdl/browser/pagecopy.cpp)
 add_library(morvane-platform STATIC ${PLATFORM_SOURCES})
-target_include_directories(morvane-platform PUBLIC src/oshw-sdl ${MORVANE_WEBDEPS}/include)
-# The SDL-free headers of src/platform, included as "platform/buttons.h".
-target_include_directories(morvane-platform PRIVATE src)
+target_include_directories(morvane-platform PRIVATE src/oshw-sdl ${MORVANE_WEBDEPS}/include)
 target_compile_options(morvane-platform PRIVATE
   -include ${CMAKE_SOURCE_DIR}/src/oshw-sdl/browser/sdlbrowser.h)
-target_link_libraries(morvane-platform PUBLIC morvane-engine morvane-browser
+target_link_libraries(morvane-platform PUBLIC morvane-engine PRIVATE morvane-browser
   ${MORVANE_WEBDEPS}/lib/libmikmod.a ${MORVANE_WEBDEPS}/lib/libz.a)
 
 file(GLOB FRONT_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(REMOVE_ITEM FRONT_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp)
 add_library(morvane-front STATIC ${FRONT_SOURCES})
 target_include_directories(morvane-front PUBLIC src)
-target_link_libraries(morvane-front PUBLIC morvane-platform morvane-engine)
+target_link_libraries(morvane-front PUBLIC morvane-engine)
 
 # The page's game: blocking waits run unchanged under ASYNCIFY; save/ and
 # sets/ live in the browser's IndexedDB (mounted by web/morvane-page.js).
 set(WEB ${CMAKE_SOURCE_DIR}/web)
 add_executable(morvane src/main.cpp)
-target_link_libraries(morvane PRIVATE morvane-front)
+target_link_libraries(morvane PRIVATE morvane-front morvane-platform)
 target_link_options(morvane PRIVATE
   -sASYNCIFY -sALLOW_MEMORY_GROWTH -sSTB_IMAGE=1 -sFORCE_FILESYSTEM -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS -sEXIT_RUNTIME=1

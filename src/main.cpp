@@ -1,3 +1,8 @@
+#include "platform.h"
 #include "startup.h"
 
-int main(int argc, char** argv) { return mv::morvane(argc, argv); }
+int main(int argc, char** argv)
+{
+    mv::installplatform(mv::gameplatform());
+    return mv::morvane(argc, argv);
+}

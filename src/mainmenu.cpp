@@ -6,17 +6,11 @@
 #include "datadir.h"
 #include "err.h"
 #include "menulogic.h"
-#include "oshw.h"
+#include "platform.h"
 #include "play.h"
 #include "playloop.h"
 #include "reports.h"
 #include "res.h"
-#include "sdlidle.h"
-#include "sdlin.h"
-#include "sdlmenus.h"
-#include "sdloshw.h"
-#include "sdlsfx.h"
-#include "sdltimer.h"
 #include "serieslist.h"
 #include "settings.h"
 #include "state.h"
@@ -69,9 +63,9 @@ int loadset(gameseries* series, const gameseries* list, int index, const char* f
 void drawmenu(const playcontext& context, int selection, const char* notice)
 {
     std::string setline = currentsetline(context.levelset.listedname);
-    const char* items[MENU_ITEMS] = {"Play Level Pack", "Select New Level Pack",
-                                     ismusicenabled() ? "Disable Music" : "Enable Music", "Quit"};
-    drawmainmenu(setline.c_str(), items, selection, notice);
+    const char* music = plat().sound.ismusicenabled() ? "Disable Music" : "Enable Music";
+    const char* items[MENU_ITEMS] = {"Play Level Pack", "Select New Level Pack", music, "Quit"};
+    plat().screens.drawmainmenu(setline.c_str(), items, selection, notice);
 }
 
 // Plays the current set until the level play loop hands back. A LEVEL from
@@ -91,16 +85,16 @@ void playlevelpack(playcontext* context, int* startlevel)
     context->showending = 0;
     context->current = *startlevel ? startlevelindex(context, *startlevel) : firstunsolved(context);
     *startlevel = 0;
-    setkeyboardinputmode(0);
-    freemenusurface();
+    plat().input.setkeyboardinputmode(0);
+    plat().screens.freemenusurface();
     context->quittomainmenu = 0;
     context->displaylevelselect = 1;
     while (runcurrentlevel(context))
         ;
     context->displaylevelselect = 1;
     context->quittomainmenu = 0;
-    playmenusong();
-    createmenusurface();
+    plat().sound.playmenusong();
+    plat().screens.createmenusurface();
 }
 
 // "Select New Level Pack": 1 when a set was chosen. With no level set to
@@ -124,13 +118,13 @@ int selectlevelpack(playcontext* context)
 
 int seriesmenu(const gameseries* list, int count, int initial)
 {
-    if (!openseriesmenu())
+    if (!plat().screens.openseriesmenu())
         return -1;
     if (count < 1) {
         ERRMSG(nullptr, "no level sets found");
-        drawseriesmenumessage(nopacks);
-        anykey();
-        closeseriesmenu();
+        plat().screens.drawseriesmenumessage(nopacks);
+        plat().input.anykey();
+        plat().screens.closeseriesmenu();
         return -1;
     }
     menu packs = polledmenu(seriesmenucommands, count);
@@ -144,10 +138,10 @@ int seriesmenu(const gameseries* list, int count, int initial)
         const char* text[9];
         for (int i = 0; i < 9; ++i)
             text[i] = lines[i].c_str();
-        drawseriesmenu(text);
+        plat().screens.drawseriesmenu(text);
     };
     menuresult chosen = runmenu(packs, initial < 0 || initial >= count ? 0 : initial);
-    closeseriesmenu();
+    plat().screens.closeseriesmenu();
     return chosen.action == MENU_CONFIRM ? chosen.selection : -1;
 }
 
@@ -170,29 +164,30 @@ int mainmenu(startupdata* start)
     int startlevel = start->levelnum;
     // The resource file is read before the platform starts (it needs none
     // of it), so that a start that cannot go on shows no window.
-    if (!initresources() || !oshwinitialize(silence, soundbufsize, showhistogram, fullscreen)) {
+    if (!initresources()
+        || !plat().system.oshwinitialize(silence, soundbufsize, showhistogram, fullscreen)) {
         ERRMSG(nullptr, "cannot initialize program due to previous errors");
         freeserieslist(list, count);
         return -1;
     }
-    setkeyboardrepeat(1);
+    plat().input.setkeyboardrepeat(1);
     if (volumelevel >= 0)
-        setvolume(volumelevel);
+        plat().sound.setvolume(volumelevel);
 
-    createmenusurface();
-    showsplash(splashlines, int(std::size(splashlines)));
+    plat().screens.createmenusurface();
+    plat().screens.showsplash(splashlines, int(std::size(splashlines)));
     // Without a tile set no level can start: found here, not at the first
     // level start, where it would end the program in the middle of play.
     if (!loadgameresources(0)) {
         ERRMSG(nullptr, "cannot initialize program due to previous errors");
         freeserieslist(list, count);
-        freemenusurface();
+        plat().screens.freemenusurface();
         return -1;
     }
-    showsplashstatus("PRESS ANY BUTTON");
-    playmenusong();
-    setkeyboardinputmode(1);
-    anykey();
+    plat().screens.showsplashstatus("PRESS ANY BUTTON");
+    plat().sound.playmenusong();
+    plat().input.setkeyboardinputmode(1);
+    plat().input.anykey();
 
     std::free(start->filename);
     start->filename = nullptr;
@@ -211,11 +206,11 @@ int mainmenu(startupdata* start)
         if (changed)
             drawmenu(context, selection, notice.empty() ? nullptr : notice.c_str());
         else
-            callsoundupdatehook();
+            plat().sound.soundupdate();
     };
     int selection = MENU_PLAY;
     for (;;) {
-        setkeyboardinputmode(1);
+        plat().input.setkeyboardinputmode(1);
         selection = runmenu(items, selection).selection;
         switch (selection) {
         case MENU_PLAY:
@@ -229,13 +224,13 @@ int mainmenu(startupdata* start)
             selection = MENU_PLAY;
             break;
         case MENU_MUSIC:
-            if (ismusicenabled())
-                disablemusic();
+            if (plat().sound.ismusicenabled())
+                plat().sound.disablemusic();
             else
-                enablemusic();
+                plat().sound.enablemusic();
             break;
         default:
-            freemenusurface();
+            plat().screens.freemenusurface();
             freeseriesdata(&context.levelset);
             return 1;
         }

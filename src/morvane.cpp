@@ -2,12 +2,10 @@
 #include "startup.h"
 
 #include "mainmenu.h"
+#include "platform.h"
 #include "play.h"
 #include "reports.h"
 #include "res.h"
-#include "sdloshw.h"
-#include "sdlout.h"
-#include "sdlsfx.h"
 
 #include <unistd.h>
 
@@ -57,14 +55,14 @@ int morvane(int argc, char** argv)
 
     // Each step tolerates the parts that never started.
     shutdowngamestate();
-    oshwclosejoystick();
-    setsoundeffects(-1);
-    setaudiosystem(0);
+    plat().system.oshwclosejoystick();
+    plat().sound.setsoundeffects(-1);
+    plat().sound.setaudiosystem(0);
     freeallresources();
     freestartupdata(&start);
     freedirs();
-    freedisplay();
-    oshwquit();
+    plat().display.freedisplay();
+    plat().system.oshwquit();
     sync();
     return result < 0 ? 1 : 0;
 }

@@ -1,18 +1,11 @@
 #include "playloop.h"
 
+#include "buttons.h"
 #include "err.h"
 #include "menulogic.h"
-#include "oshw.h"
-#include "platform/buttons.h"
+#include "platform.h"
 #include "play.h"
 #include "score.h"
-#include "sdlidle.h"
-#include "sdlin.h"
-#include "sdlout.h"
-#include "sdlplay.h"
-#include "sdlplayscreens.h"
-#include "sdlsfx.h"
-#include "sdltimer.h"
 #include "settings.h"
 #include "solution.h"
 #include "watchrun.h"
@@ -77,9 +70,9 @@ menu polledmenu(std::span<const menucommand> commands, int items)
     menu m;
     m.commands = commands;
     m.items = items;
-    m.poll = [] { return input(0); };
-    m.pause = controlleddelay;
-    m.idle = idlewait;
+    m.poll = [] { return plat().input.input(0); };
+    m.pause = plat().clock.controlleddelay;
+    m.idle = plat().clock.idlewait;
     return m;
 }
 
@@ -89,9 +82,9 @@ enum { MENU_RESUME = -2 };
 
 static void closemenu()
 {
-    closeingamemenu();
-    setkeyboardinputmode(0);
-    setsoundeffects(1);
+    plat().screens.closeingamemenu();
+    plat().input.setkeyboardinputmode(0);
+    plat().sound.setsoundeffects(1);
 }
 
 // Leaves the run for the select screen (select 1), a restart (select 0) or
@@ -127,16 +120,16 @@ static int ingamemenu(playcontext* context)
     int items = menuitems(context);
     setgameplaymode(PLAYMODE_PAUSE_HIDDEN);
     drawscreen(1, 1);
-    setsoundeffects(0);
-    setkeyboardinputmode(1);
-    openingamemenu();
+    plat().sound.setsoundeffects(0);
+    plat().input.setkeyboardinputmode(1);
+    plat().screens.openingamemenu();
 
     menu m = polledmenu(ingamecommands, items);
     m.show = [items](int selection, bool changed) {
-        callsoundupdatehook();
+        plat().sound.soundupdate();
         // The picture changes only with the selection, so it is drawn then.
         if (changed)
-            drawingamemenu(selection, items);
+            plat().screens.drawingamemenu(selection, items);
     };
     menuresult chosen = runmenu(m, INGAME_RETURN);
     closemenu();
@@ -174,22 +167,22 @@ static int playlevel(playcontext* context)
 {
     context->outcome = 0;
     setgameplaymode(PLAYMODE_START);
-    playgamesongs();
+    plat().sound.playgamesongs();
 
     int command = CMD_NONE;
     bool drawframe = true, drawn = true;
     int r;
     for (;;) {
-        callsoundupdatehook();
+        plat().sound.soundupdate();
         r = doturn(command);
         drawscreen(drawframe, 1);
         drawn = drawframe;
         if (r)
             break;
         // Behind the clock, the next frame is skipped so the game keeps its pace.
-        drawframe = waitfortick() || noframeskip;
+        drawframe = plat().clock.waitfortick() || noframeskip;
 
-        int c = input(0);
+        int c = plat().input.input(0);
         command = CMD_NONE;
         if (isturncommand(c)) {
             command = c;
@@ -201,15 +194,15 @@ static int playlevel(playcontext* context)
             std::exit(0);
         } else if (c == CMD_HELP) {
             setgameplaymode(PLAYMODE_PAUSE);
-            showhelp();
-            anykey();
+            plat().screens.showhelp();
+            plat().input.anykey();
             setgameplaymode(PLAYMODE_RESUME);
         } else if (c == CMD_PAUSE) {
             setgameplaymode(PLAYMODE_PAUSE_HIDDEN);
             drawscreen(1, 1);
-            showpaused();
+            plat().screens.showpaused();
             for (;;) {
-                int p = input(1);
+                int p = plat().input.input(1);
                 if (p == CMD_QUIT)
                     std::exit(0);
                 if (p == CMD_PAUSE)
@@ -217,7 +210,7 @@ static int playlevel(playcontext* context)
             }
             setgameplaymode(PLAYMODE_RESUME);
         } else if (c == CMD_VOLUME_UP || c == CMD_VOLUME_DOWN) {
-            changevolume(c == CMD_VOLUME_UP ? 2 : -2, 1);
+            plat().sound.changevolume(c == CMD_VOLUME_UP ? 2 : -2, 1);
         } else if (c == CMD_PREV_LEVEL || c == CMD_NEXT_LEVEL || c == CMD_SAME_LEVEL) {
             if (!drawn)
                 drawscreen(1, 1);
@@ -246,7 +239,7 @@ static int playlevel(playcontext* context)
     }
     context->outcome = r;
     int result = endinput(context, newbesttime);
-    controlleddelay(500);
+    plat().clock.controlleddelay(500);
     endgamestate();
     return result;
 }
@@ -295,7 +288,7 @@ static int levelselect(playcontext* context, int ok)
     if (ok || (getgamestate()->runflags & SF_UNPLAYABLE))
         drawscreen(1, 0);
     else
-        cleardisplay();
+        plat().display.cleardisplay();
     context->mode = 0;
 
     const levelsetup* level = levelat(context, context->current);
@@ -305,17 +298,17 @@ static int levelselect(playcontext* context, int ok)
     view.title = leveltitle(level);
     view.solved = hassolution(level);
     view.besttime = besttimeshown(level);
-    showlevelselect(&view);
-    setkeyboardinputmode(1);
+    plat().screens.showlevelselect(&view);
+    plat().input.setkeyboardinputmode(1);
 
     menu m;
     m.commands = selectbuttons;
     m.items = context->levelset.count;
-    m.poll = anykeybutton;
+    m.poll = plat().input.anykeybutton;
     m.bell = [] {
         if (!silence) {
             ding();
-            ringbell();
+            plat().sound.ringbell();
         }
     };
     for (;;) {
@@ -338,8 +331,8 @@ static int levelselect(playcontext* context, int ok)
             break;
         default:
             context->mode = 1;
-            setkeyboardinputmode(0);
-            controlleddelay(150);
+            plat().input.setkeyboardinputmode(0);
+            plat().clock.controlleddelay(150);
             return dispatch(context, ok);
         }
     }
@@ -350,9 +343,9 @@ static int showending(playcontext* context)
     context->showending = 0;
     setenddisplay();
     drawscreen(1, 1);
-    displayendmessage(0, 0, 0, 0, 0);
+    plat().display.displayendmessage(0, 0, 0, 0, 0);
     endgamestate();
-    switch (input(1)) {
+    switch (plat().input.input(1)) {
     case CMD_PREV_LEVEL:
     case CMD_NEXT_LEVEL:
     case CMD_PREV:
@@ -372,9 +365,9 @@ static int showending(playcontext* context)
 
 int runcurrentlevel(playcontext* context)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     sync();
-    callsoundupdatehook();
+    plat().sound.soundupdate();
 
     if (context->showending)
         return showending(context);
@@ -387,7 +380,7 @@ int runcurrentlevel(playcontext* context)
     // A level that cannot be played, or is reported unsolvable, opens the next.
     if (!islastinseries(context, context->current) && (!ok || levelunsolvable(level)))
         passwordseen(context, context->current + 1);
-    callsoundupdatehook();
+    plat().sound.soundupdate();
 
     if (context->displaylevelselect)
         return levelselect(context, ok);
@@ -420,10 +413,10 @@ std::string savenotice(int error)
 
 int endinput(playcontext* context, int newbesttime)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     if (context->outcome < 0) {
-        showoops();
-        controlleddelay(750);
+        plat().screens.showoops();
+        plat().clock.controlleddelay(750);
         context->displaylevelselect = 0;
         return 1;
     }
@@ -432,18 +425,18 @@ int endinput(playcontext* context, int newbesttime)
 
     context->displaylevelselect = 1;
     int base = 0, bonus = 0, total = 0;
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     getscoresforlevel(&context->levelset, context->current, &base, &bonus, &total);
-    callsoundupdatehook();
-    displayendmessage(base, bonus, total, context->outcome, newbesttime);
+    plat().sound.soundupdate();
+    plat().display.displayendmessage(base, bonus, total, context->outcome, newbesttime);
     if (context->saveerror)
-        drawendnotice(savenotice(context->saveerror).c_str());
-    showbuffer();
-    anykey();
+        plat().screens.drawendnotice(savenotice(context->saveerror).c_str());
+    plat().display.showbuffer();
+    plat().input.anykey();
     if (islastinseries(context, context->current))
         context->showending = 1;
     changecurrentgame(context, 1);
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     return 1;
 }
 

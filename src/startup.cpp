@@ -80,6 +80,9 @@ int option(int letter, const char* value, startupdata* start, dirrequest* dirs, 
            int* printdirs)
 {
     switch (letter) {
+    // Accepted and only counted: the count is handed to the platform
+    // start-up, which ignores it (the sound buffer has a fixed size), so a
+    // command line that gives -a still runs.
     case 'a': ++soundbufsize; break;
     case 'b': start->batchverify = 1; break;
     case 'D': dirs->seriesdatdir = value; break;

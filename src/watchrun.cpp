@@ -1,16 +1,10 @@
 #include "watchrun.h"
 
 #include "err.h"
-#include "oshw.h"
+#include "platform.h"
 #include "play.h"
 #include "run.h"
 #include "score.h"
-#include "sdlidle.h"
-#include "sdlin.h"
-#include "sdlout.h"
-#include "sdlplayscreens.h"
-#include "sdlsfx.h"
-#include "sdltimer.h"
 #include "settings.h"
 #include "verify.h"
 
@@ -44,7 +38,7 @@ int volumeorquit(int command)
     if (command == CMD_QUIT)
         std::exit(0);
     if (command == CMD_VOLUME_UP || command == CMD_VOLUME_DOWN)
-        changevolume(command == CMD_VOLUME_UP ? 2 : -2, 1);
+        plat().sound.changevolume(command == CMD_VOLUME_UP ? 2 : -2, 1);
     return command;
 }
 
@@ -55,8 +49,8 @@ int watchpaused(scriptedrun& run, int* result)
     setgameplaymode(PLAYMODE_PAUSE);
     bool held = true; // the key that paused is not a step
     for (;;) {
-        callsoundupdatehook();
-        int c = volumeorquit(input(0));
+        plat().sound.soundupdate();
+        int c = volumeorquit(plat().input.input(0));
         bool step = eastheld(c, held) && !held;
         held = eastheld(c, held);
         if (c == CMD_PAUSE || c == CMD_PROCEED) {
@@ -71,7 +65,7 @@ int watchpaused(scriptedrun& run, int* result)
             if (*result || !scriptedrunleft(run))
                 return WATCH_ENDED;
         } else {
-            idlewait();
+            plat().clock.idlewait();
         }
     }
 }
@@ -82,7 +76,7 @@ int watchplaying(scriptedrun& run, int* result)
 {
     bool drawframe = true, fast = false;
     for (;;) {
-        callsoundupdatehook();
+        plat().sound.soundupdate();
         *result = stepscriptedrun(run);
         drawscreen(drawframe, 1);
         if (*result || !scriptedrunleft(run)) {
@@ -92,9 +86,9 @@ int watchplaying(scriptedrun& run, int* result)
         }
         drawframe = false;
         if (!fast || run.tick % FASTTICKS == 0)
-            drawframe = waitfortick() || noframeskip;
+            drawframe = plat().clock.waitfortick() || noframeskip;
 
-        int c = volumeorquit(input(0));
+        int c = volumeorquit(plat().input.input(0));
         fast = eastheld(c, fast);
         if (c == CMD_QUIT_LEVEL)
             return WATCH_LEFT;
@@ -119,8 +113,8 @@ int watchbestrun(playcontext* context)
     std::vector<scriptmove> script;
     if (storedrun(level, -1, &settings, &script) != VERIFY_OK) {
         WARN("level %d: the stored solution cannot be read", level->number);
-        shownotice("The stored run of this level cannot be read.");
-        anykey();
+        plat().screens.shownotice("The stored run of this level cannot be read.");
+        plat().input.anykey();
         return 1;
     }
     // A second past its stored end the run has failed: it does not play on.
@@ -131,30 +125,30 @@ int watchbestrun(playcontext* context)
         return 1;
     }
 
-    setkeyboardinputmode(0);
-    setpanelmark("REPLAY");
+    plat().input.setkeyboardinputmode(0);
+    plat().display.setpanelmark("REPLAY");
     setgameplaymode(PLAYMODE_START);
-    playgamesongs();
+    plat().sound.playgamesongs();
     int result = 0;
     int ended = watchplaying(run, &result);
     setgameplaymode(PLAYMODE_STOP);
-    setpanelmark(nullptr);
+    plat().display.setpanelmark(nullptr);
     quitgamestate();
 
     const gamestate* state = getgamestate();
     if (ended == WATCH_ENDED && result > 0 && state->currenttime + state->tickadjust == level->besttime) {
         int base = 0, bonus = 0, total = 0;
-        callsoundupdatehook();
+        plat().sound.soundupdate();
         getscoresforlevel(&context->levelset, context->current, &base, &bonus, &total);
-        callsoundupdatehook();
-        displayendmessage(base, bonus, total, result, 0);
-        showbuffer();
-        anykey();
+        plat().sound.soundupdate();
+        plat().display.displayendmessage(base, bonus, total, result, 0);
+        plat().display.showbuffer();
+        plat().input.anykey();
     } else if (ended == WATCH_ENDED) {
-        shownotice("This run no longer solves the level.");
-        anykey();
+        plat().screens.shownotice("This run no longer solves the level.");
+        plat().input.anykey();
     }
-    setkeyboardinputmode(1);
+    plat().input.setkeyboardinputmode(1);
     endgamestate();
     return 1;
 }

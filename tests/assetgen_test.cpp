@@ -1,6 +1,6 @@
 // The asset generator: the same bytes on every run, and files in the forms
 // the game's loaders read (tile set layout, font strips, WAV, MOD, S3M, rc).
-#include "oshw.h"
+#include "platform.h"
 #include "res.h"
 #include "runprogram.h"
 #include "settings.h"
@@ -286,7 +286,8 @@ TEST_F(Assets, GameResourceReaderLoadsEverythingForBothRulesets)
     mv::resdir = strdup(res.c_str());
     testdir save;
     mv::savedir = strdup(save.path.c_str());
-    mv::reshooks = {recordtiles, freenothing, recordsfx, freesfxnothing, audioon, nullptr};
+    mv::plat().resources = {recordtiles, freenothing, recordsfx, freesfxnothing};
+    mv::plat().sound.setaudiosystem = audioon;
     testing::internal::CaptureStderr();
     EXPECT_EQ(mv::initresources(), 1);
     for (int ruleset : {mv::Ruleset_MS, mv::Ruleset_Lynx}) {
@@ -304,7 +305,7 @@ TEST_F(Assets, GameResourceReaderLoadsEverythingForBothRulesets)
     EXPECT_STREQ(mv::getresource(mv::Ruleset_MS, mv::RES_SOUNDS + int(mv::SND_SPLASH)), "splash.wav");
     EXPECT_STREQ(mv::getresource(mv::Ruleset_Lynx, mv::RES_SOUNDS + int(mv::SND_SPLASH)), "splash-lynx.wav");
     mv::freeallresources();
-    mv::reshooks = {};
+    mv::installplatform({});
     std::free(mv::resdir);
     std::free(mv::savedir);
     mv::resdir = mv::savedir = nullptr;

@@ -2,7 +2,7 @@
 // the times it hands to the display, the play modes, and which finished
 // runs it keeps as a level's solution.
 #include "movescript.h"
-#include "oshw.h"
+#include "platform.h"
 #include "play.h"
 #include "run.h"
 #include "solution.h"
@@ -25,29 +25,30 @@ int shownleft = -2, shownbest = -2;
 void installrecorder()
 {
     calls.clear();
-    mv::playhooks h;
-    h.tickcount = [] { return clockticks; };
-    h.settimer = [](int a) { calls.push_back("timer " + std::to_string(a)); };
-    h.setkeyboardrepeat = [](int on) {
+    mv::platform& p = mv::plat();
+    p.clock.gettickcount = [] { return clockticks; };
+    p.clock.settimer = [](int a) { calls.push_back("timer " + std::to_string(a)); };
+    p.input.setkeyboardrepeat = [](int on) {
         calls.push_back("repeat " + std::to_string(on));
         return 1;
     };
-    h.playsoundeffects = [](uint32_t bits) { calls.push_back("play " + std::to_string(bits)); };
-    h.setsoundeffects = [](int a) { calls.push_back("sound " + std::to_string(a)); };
-    h.displaygame = [](const mv::gamestate*, int left, int best, int) {
+    p.sound.playsoundeffects = [](uint32_t bits) {
+        calls.push_back("play " + std::to_string(bits));
+    };
+    p.sound.setsoundeffects = [](int a) { calls.push_back("sound " + std::to_string(a)); };
+    p.display.displaygame = [](const mv::gamestate*, int left, int best, int) {
         shownleft = left;
         shownbest = best;
         calls.push_back("display");
         return 1;
     };
-    mv::setplayhooks(h);
 }
 
 struct DriverHooks : testing::Test {
     void SetUp() override { installrecorder(); }
     void TearDown() override
     {
-        mv::setplayhooks({});
+        mv::installplatform({});
         mv::shutdowngamestate();
     }
 };
@@ -99,8 +100,7 @@ TEST_F(DriverHooks, ATurnIsTakenAtTheTimersTick)
 
 TEST_F(DriverHooks, WithoutAClockATurnTakesTheNextTick)
 {
-    mv::playhooks none;
-    mv::setplayhooks(none);
+    mv::installplatform({});
     onelevel l(corridor);
     ASSERT_EQ(mv::initgamestate(&l.level, mv::Ruleset_MS), 1);
     mv::doturn(mv::CMD_NONE);

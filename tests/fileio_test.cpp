@@ -1,5 +1,6 @@
 #include "fileio.h"
-#include "oshw.h"
+#include "platform.h"
+#include "seams.h"
 #include "testdir.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,11 @@
 #include <set>
 #include <string>
 
-// The test binary is linked with readdir64 wrapped (the engine is built with
-// 64-bit file offsets, so that is the name it calls): a test can make the
-// n-th read of a directory fail the way a 32-bit build fails on a large file
-// system.
+// The directory read put in the file layer's place: the n-th read of a
+// directory fails the way a 32-bit build fails on a large file system.
 int readdirfailsafter = -1;
 
-extern "C" struct dirent* __real_readdir64(DIR* d);
-extern "C" struct dirent* __wrap_readdir64(DIR* d)
+struct dirent* failingreaddir(DIR* d)
 {
     if (readdirfailsafter == 0) {
         errno = EOVERFLOW;
@@ -30,7 +28,7 @@ extern "C" struct dirent* __wrap_readdir64(DIR* d)
     }
     if (readdirfailsafter > 0)
         --readdirfailsafter;
-    return __real_readdir64(d);
+    return readdir(d);
 }
 
 namespace {
@@ -259,9 +257,9 @@ TEST(FileIO, CloseCallsSoundHookAndIsHarmlessOnClearedRecord)
     mv::fileinfo f;
     mv::clearfileinfo(&f);
     calls = 0;
-    mv::setsoundupdatehook([] { ++calls; });
+    mv::plat().sound.soundupdate = [] { ++calls; };
     EXPECT_TRUE(mv::fileclose(&f, nullptr));
-    mv::setsoundupdatehook(nullptr);
+    mv::installplatform({});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(f.filename, nullptr);
     EXPECT_EQ(f.stream, nullptr);
@@ -319,9 +317,11 @@ TEST(FileIO, AFailingDirectoryReadIsAnErrorNotAShortList)
     dir.write("b.dat", "");
     std::set<std::string> names;
     readdirfailsafter = 1;
+    mv::seams().readdir = failingreaddir;
     testing::internal::CaptureStderr();
     int r = mv::findfiles(dir.path.c_str(), &names, collect);
     std::string err = testing::internal::GetCapturedStderr();
+    mv::seams().readdir = nullptr;
     readdirfailsafter = -1;
     EXPECT_EQ(r, 0);
     EXPECT_NE(err.find("error: [fileio:"), std::string::npos) << err;

@@ -1,4 +1,4 @@
-#include "oshw.h"
+#include "platform.h"
 #include "res.h"
 #include "settings.h"
 #include "state.h"
@@ -60,14 +60,14 @@ class Resources : public testing::Test {
         mv::resdir = strdup(res.path.c_str());
         mv::savedir = strdup(save.path.c_str());
         resprefix = res.path.string() + "/";
-        mv::reshooks = {fakeloadtileset, fakefreetileset, fakeloadsfx, fakefreesfx, fakesetaudio,
-                        nullptr};
+        mv::plat().resources = {fakeloadtileset, fakefreetileset, fakeloadsfx, fakefreesfx};
+        mv::plat().sound.setaudiosystem = fakesetaudio;
         calls.clear();
     }
     void TearDown() override
     {
         mv::freeallresources();
-        mv::reshooks = {};
+        mv::installplatform({});
         std::free(mv::resdir);
         std::free(mv::savedir);
         mv::resdir = mv::savedir = nullptr;

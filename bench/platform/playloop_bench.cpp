@@ -12,7 +12,7 @@
 // driver unless SDL_VIDEODRIVER names another (x11: a real window, sized
 // and converted as the game's).
 #include "fileio.h"
-#include "oshw.h"
+#include "platform.h"
 #include "play.h"
 #include "playloop.h"
 #include "res.h"
@@ -24,6 +24,7 @@
 #include "sdlsfx.h"
 #include "sdlshot.h"
 #include "sdltimer.h"
+#include "seams.h"
 #include "settings.h"
 #include "solution.h"
 #include "state.h"
@@ -176,10 +177,11 @@ int main(int argc, char** argv)
     mv::readonly = 1;
     static constexpr mv::timerclock virtualclock = {readclock, sleepclock};
     static constexpr mv::timerclock wallclock = {readwall, sleepwall};
-    mv::settimerclock(idle ? &wallclock : &virtualclock);
+    mv::seams().clock = idle ? wallclock : virtualclock;
     static constexpr mv::inputdevices devices = {nodevices::joystick, nodevices::button,
                                                  nodevices::keydown};
-    mv::setinputdevices(&devices);
+    mv::seams().devices = devices;
+    mv::installplatform(mv::gameplatform());
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!mv::startheadlessdisplay(driver && *driver ? driver : "dummy") || !mv::_sdltimerinitialize(0) ||
         !mv::_sdlinputinitialize() || !mv::_sdlsfxinitialize(0) || !mv::_sdlresinitialize() ||

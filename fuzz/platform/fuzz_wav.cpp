@@ -5,6 +5,7 @@
 #include "../quietstderr.h"
 #include "sdlsfx.h"
 #include "sdltimer.h"
+#include "seams.h"
 #include "state.h"
 
 #include <sys/mman.h>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         return 1;
     path = "/proc/self/fd/" + std::to_string(memfile);
     setenv("MORVANE_AUDIO", "none", 1);
-    mv::settimerclock(&fastclock);
+    mv::seams().clock = fastclock;
     quietstderr::muted quiet;
     mv::_sdlsfxinitialize(0);
     return 0;

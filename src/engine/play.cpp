@@ -2,7 +2,7 @@
 
 #include "encoding.h"
 #include "err.h"
-#include "oshw.h"
+#include "platform.h"
 #include "solution.h"
 
 #include <climits>
@@ -19,7 +19,6 @@ int mudsucking = 1;
 
 static gamestate state;
 static logicinterface* logic = nullptr;
-static rulesetplatformfn platformhook = nullptr;
 
 void setpedanticmode() { pedanticmode = 1; }
 
@@ -33,7 +32,6 @@ int setmudsuckingfactor(int n)
 
 gamestate* getgamestate() { return &state; }
 logicinterface* getlogic() { return logic; }
-void setrulesetplatformhook(rulesetplatformfn hook) { platformhook = hook; }
 
 int setrulesetbehavior(int ruleset)
 {
@@ -58,7 +56,7 @@ int setrulesetbehavior(int ruleset)
     }
     if (!logic)
         return 0;
-    if (platformhook && !platformhook(ruleset))
+    if (!plat().system.rulesetplatform(ruleset))
         DIE("unable to proceed due to previous errors.");
     logic->state = &state;
     return 1;
@@ -66,10 +64,10 @@ int setrulesetbehavior(int ruleset)
 
 int initgamestate(levelsetup* level, int ruleset)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     if (!setrulesetbehavior(ruleset))
         DIE("unable to initialize the system for the requested ruleset");
-    callsoundupdatehook();
+    plat().sound.soundupdate();
 
     std::memset(state.map, 0, sizeof state.map);
     state.initrndslidedir = 0;
@@ -86,11 +84,11 @@ int initgamestate(levelsetup* level, int ruleset)
 
     initmovelist(&state.moves);
     resetprng(&state.levelprng);
-    callsoundupdatehook();
+    plat().sound.soundupdate();
 
     if (!expandleveldata(&state))
         return 0;
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     return logic->initgame(logic);
 }
 
@@ -114,27 +112,23 @@ int doturnat(int command, int tick)
 
 int doturn(int command)
 {
-    const playhooks& hooks = getplayhooks();
-    return doturnat(command, hooks.tickcount ? hooks.tickcount() : state.currenttime + 1);
+    int tick = plat().clock.gettickcount();
+    return doturnat(command, tick >= 0 ? tick : state.currenttime + 1);
 }
 
 static void stopsoundeffects()
 {
-    if (auto stop = getplayhooks().setsoundeffects)
-        stop(-1);
+    plat().sound.setsoundeffects(-1);
 }
 
 int drawscreen(int showframe, int showhint)
 {
-    const playhooks& hooks = getplayhooks();
-    if (hooks.playsoundeffects)
-        hooks.playsoundeffects(state.soundeffects);
-    callsoundupdatehook();
+    plat().sound.playsoundeffects(state.soundeffects);
+    plat().sound.soundupdate();
     if (!showframe)
         return 1;
 
-    if (hooks.displaygame)
-        hooks.displaygame(&state, timeleftshown(&state), besttimeshown(state.setup), showhint);
+    plat().display.displaygame(&state, timeleftshown(&state), besttimeshown(state.setup), showhint);
     return 1;
 }
 
@@ -233,19 +227,10 @@ int besttimeshown(const levelsetup* level)
 
 void setgameplaymode(int mode)
 {
-    const playhooks& hooks = getplayhooks();
-    auto keyrepeat = [&](int on) {
-        if (hooks.setkeyboardrepeat)
-            hooks.setkeyboardrepeat(on);
-    };
-    auto timer = [&](int action) {
-        if (hooks.settimer)
-            hooks.settimer(action);
-    };
-    auto sound = [&](int action) {
-        if (hooks.setsoundeffects)
-            hooks.setsoundeffects(action);
-    };
+    const platform& p = plat();
+    auto keyrepeat = [&](int on) { p.input.setkeyboardrepeat(on); };
+    auto timer = [&](int action) { p.clock.settimer(action); };
+    auto sound = [&](int action) { p.sound.setsoundeffects(action); };
     switch (mode) {
     case PLAYMODE_START:
         keyrepeat(0);

@@ -18,13 +18,6 @@ gamestate* getgamestate();
 // The active ruleset's logic record, or null when none is active.
 logicinterface* getlogic();
 
-// Platform hook point: after a ruleset has started, the platform sets its
-// input style and tick length, loads its resources and creates the game
-// display. Returns 1 on success; 0 makes the driver end the process.
-// Headless programs install none, which counts as success.
-using rulesetplatformfn = int (*)(int ruleset);
-void setrulesetplatformhook(rulesetplatformfn hook);
-
 // Makes ruleset the active one (Ruleset_None deactivates); 1 or 0.
 int setrulesetbehavior(int ruleset);
 // Prepares the game state for one run of level under ruleset; the ruleset's

@@ -2,7 +2,7 @@
 // of a solved level, plus 10 for every whole second left on its clock.
 #include "score.h"
 
-#include "oshw.h"
+#include "platform.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +12,7 @@ namespace mv {
 
 int getscoresforlevel(const gameseries* series, int index, int* base, int* bonus, int* total)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     *base = 0;
     *bonus = 0;
     *total = 0;
@@ -33,7 +33,7 @@ int getscoresforlevel(const gameseries* series, int index, int* base, int* bonus
         sum += int64_t(levelbase) + levelbonus;
     }
     *total = int(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     return 1;
 }
 

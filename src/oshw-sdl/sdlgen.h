@@ -2,11 +2,12 @@
 // hooks through which the modules reach each other. Each module's start-up
 // fills its own members; a hook that is still null is never called.
 //
-// This header and the other SDL-typed headers of this directory (SFont.h,
-// sdltext.h, sdltile.h) are for the platform modules only; the front end and
-// the engine include only the SDL-free headers (sdlout.h, sdltimer.h, sdlin.h,
-// sdlsfx.h, ...).
+// Every header of this directory is the SDL implementation's own, for its
+// modules and the programs that test them; the front end and the engine
+// reach the platform only through its record (src/platform/platform.h).
 #pragma once
+
+#include "platform.h"
 
 #include <SDL.h>
 
@@ -50,25 +51,21 @@ struct sdlgstate {
     SDL_Surface* (*getcellimagefunc)(SDL_Rect* rect, int top, int bottom, int timer) = nullptr;
     SDL_Surface* (*getcreatureimagefunc)(SDL_Rect* rect, int id, int dir, int moving,
                                          int frame) = nullptr;
-    // Text hooks (text module); no screen calls them.
+    // Text hooks (text module): its published entry points, kept though no
+    // screen calls them.
     void (*puttextfunc)(SDL_Surface* surface, SDL_Rect* rect, const char* text, int len,
                         int flags, SFont_Font* font, int linespacing) = nullptr;
     int (*putmltextfunc)(SDL_Surface* surface, SDL_Rect* rect, const char* text, int len,
                          int flags, SFont_Font* font, int linespacing) = nullptr;
     int (*measuremltextfunc)(const char* text, int len, int width, SFont_Font* font,
                              int linespacing) = nullptr;
-    // Feeds the music mixer; every wait and long operation calls it.
-    void (*soundupdatefunc)() = nullptr;
 };
 
 extern sdlgstate sdlg;
 
-// Calls the sound update hook when the sound module has installed it.
-inline void updatesound()
-{
-    if (sdlg.soundupdatefunc)
-        sdlg.soundupdatefunc();
-}
+// Feeds the music mixer through the platform record, the one sound update
+// hook of the program; every wait and long operation calls it.
+inline void updatesound() { plat().sound.soundupdate(); }
 
 // A file of the resource directory or of the music folder as settled at
 // start-up; a tool or test that settles none gets "res/" or "music/" under

@@ -2,7 +2,7 @@
 // input(0) in a loop; without a pause between empty polls that loop would
 // keep a core busy for nothing. One call is one 10 ms sleep with the sound
 // update hook before it, on the timer's clock, like every other wait.
-// SDL-free: the front end's menus call it.
+// The front end's menus call it through the platform record.
 #pragma once
 
 namespace mv {

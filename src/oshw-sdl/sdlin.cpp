@@ -1,8 +1,9 @@
 #include "sdlin.h"
 
-#include "platform/buttons.h"
+#include "buttons.h"
 #include "sdlgen.h"
 #include "sdlpad.h"
+#include "seams.h"
 #include "sdltimer.h"
 #include "state.h"
 
@@ -168,13 +169,9 @@ const buttoncmd* buttoncmds = gamebuttoncmds;
 int joystickstyle = 0;
 int kind = JOYSTICK_NONE; // what joystick 0 turned out to be when opened
 
-changevolumefn changevolumehook = nullptr;
-
-void stepvolume(int delta)
-{
-    if (changevolumehook)
-        changevolumehook(delta, 1);
-}
+// The volume buttons step the sound module's volume through the platform
+// record; without a sound module they give their commands and nothing more.
+void stepvolume(int delta) { plat().sound.changevolume(delta, 1); }
 
 int sdljoystick() { return SDL_NumJoysticks() > 0 ? kind : JOYSTICK_NONE; }
 
@@ -197,8 +194,18 @@ int sdlkeydown(int symbol)
     return keys && symbol < count && keys[symbol];
 }
 
-constexpr inputdevices sdldevices = {sdljoystick, sdlbutton, sdlkeydown};
-inputdevices devices = sdldevices;
+// The devices as read now: SDL's, or the seam's when a test has set them.
+int buttondown(int button)
+{
+    auto f = seams().devices.button;
+    return f ? f(button) : sdlbutton(button);
+}
+
+int keydown(int symbol)
+{
+    auto f = seams().devices.keydown;
+    return f ? f(symbol) : sdlkeydown(symbol);
+}
 
 bool ismodifier(int symbol)
 {
@@ -296,11 +303,11 @@ void resetallstates()
 
 } // namespace
 
-void setchangevolumehook(changevolumefn hook) { changevolumehook = hook; }
-
-void setinputdevices(const inputdevices* d) { devices = d ? *d : sdldevices; }
-
-int joystickkind() { return devices.joystick(); }
+int joystickkind()
+{
+    auto f = seams().devices.joystick;
+    return f ? f() : sdljoystick();
+}
 
 void _keyeventcallback(int symbol, int down)
 {
@@ -361,7 +368,7 @@ int setkeyboardarrowsrepeat(int style)
     joystickstyle = style;
     keystates.fill(0);
     for (int symbol = 0; symbol < KEYCOUNT; ++symbol)
-        if (devices.keydown(symbol))
+        if (keydown(symbol))
             _keyeventcallback(symbol, 1);
     return 1;
 }
@@ -411,7 +418,7 @@ int anykey()
         bool joystick = joystickkind() != JOYSTICK_NONE;
         if (joystick)
             for (int b = 0; b < BUTTON_COUNT; ++b)
-                bstates[b] = devices.button(b) ? 1 : 0;
+                bstates[b] = buttondown(b) ? 1 : 0;
         if (joystick && (bstates[BUTTON_VOLUME_UP] || bstates[BUTTON_VOLUME_DOWN])) {
             stepvolume(bstates[BUTTON_VOLUME_UP] ? +2 : -2);
             controlleddelay(150);

@@ -1,5 +1,4 @@
 // Keys and buttons to commands (CMD_* and directions, engine/state.h).
-// SDL-free.
 #pragma once
 
 namespace mv {
@@ -29,12 +28,6 @@ void _keyeventcallback(int symbol, int down);
 void _joybuttoneventcallback(int button, int down);
 void _mouseeventcallback(int x, int y);
 
-// The volume step the volume buttons take (delta, display) -> new level.
-// The platform start-up installs the sound module's changevolume here; with
-// none installed the volume buttons give their commands and nothing more.
-using changevolumefn = int (*)(int delta, int display);
-void setchangevolumehook(changevolumefn hook);
-
 // What is plugged in as joystick 0.
 enum {
     JOYSTICK_NONE = 0,     // keyboard only
@@ -42,16 +35,5 @@ enum {
     JOYSTICK_PAD = 2       // a desktop gamepad: hat and axes, keyboard too
 };
 int joystickkind();
-
-// What the input layer reads from the devices directly rather than through
-// events. The game uses SDL's; tests install their own with one call, since
-// pushed events do not change SDL's key state and no joystick may exist.
-// Null restores SDL's.
-struct inputdevices {
-    int (*joystick)();         // JOYSTICK_*
-    int (*button)(int button); // 1 when button 0-18 is down now
-    int (*keydown)(int symbol); // 1 when key symbol 0-322 is down now
-};
-void setinputdevices(const inputdevices* devices);
 
 } // namespace mv

@@ -1,14 +1,10 @@
-// The pictures of the main menu, the splash screen and the level pack list.
-// SDL-free: the front end decides what they show and when.
+// The pictures of the main menu, the splash screen and the level pack list;
+// the front end decides what they show and when.
 #pragma once
 
-namespace mv {
+#include "platform.h"
 
-// A line of text centred on the screen with its top at y.
-struct menuline {
-    int y;
-    const char* text;
-};
+namespace mv {
 
 // The menu surface, of the screen's size and format. 1, or 0 when it
 // cannot be made.

@@ -175,6 +175,8 @@ int oshwinitialize(int silence, int soundbufsize, int showhistogram, int fullscr
         return 0;
     }
     SDL_ShowCursor(SDL_DISABLE);
+    // Not leftover debugging: this line on standard output is part of the
+    // game's start-up as it is specified and tested.
     std::printf("showcursor disable\n");
     std::fflush(stdout);
     return _sdltimerinitialize(showhistogram) && _sdltextinitialize() && _sdltileinitialize()

@@ -1,4 +1,4 @@
-// The platform layer's entry points. SDL-free.
+// The platform layer's start and end.
 #pragma once
 
 namespace mv {

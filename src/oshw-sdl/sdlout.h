@@ -1,6 +1,6 @@
 // The display: opens the screen, loads the background images and fonts,
-// draws the game view and the end-of-level screen. SDL-free, for the front
-// end; the SDL-typed drawing helpers are in sdloutdraw.h.
+// draws the game view and the end-of-level screen. The SDL-typed drawing
+// helpers are in sdloutdraw.h.
 #pragma once
 
 namespace mv {

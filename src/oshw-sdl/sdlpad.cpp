@@ -1,6 +1,6 @@
 #include "sdlpad.h"
 
-#include "platform/buttons.h"
+#include "buttons.h"
 #include "sdlgen.h"
 #include "state.h"
 

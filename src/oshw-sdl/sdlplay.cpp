@@ -1,7 +1,7 @@
 #include "sdlplay.h"
 
-#include "oshw.h"
-#include "platform/buttons.h"
+#include "buttons.h"
+#include "platform.h"
 #include "play.h"
 #include "res.h"
 #include "sdlgen.h"
@@ -28,18 +28,7 @@ static int rulesetplatform(int ruleset)
 
 int _sdlplayinitialize()
 {
-    // The engine and the front end feed the music through the engine's hook:
-    // it goes to whatever the sound module installed in the shared record.
-    setsoundupdatehook(updatesound);
-    setrulesetplatformhook(rulesetplatform);
-    playhooks hooks;
-    hooks.tickcount = gettickcount;
-    hooks.settimer = settimer;
-    hooks.setkeyboardrepeat = setkeyboardrepeat;
-    hooks.playsoundeffects = playsoundeffects;
-    hooks.setsoundeffects = setsoundeffects;
-    hooks.displaygame = displaygame;
-    setplayhooks(hooks);
+    plat().system.rulesetplatform = rulesetplatform;
     return 1;
 }
 

@@ -1,13 +1,12 @@
-// The platform side of level play. SDL-free: the front end calls these.
+// The platform side of level play.
 #pragma once
 
 namespace mv {
 
-// Connects the game state driver to the platform: the timer's tick count,
-// key repeat, sound effects and the game view as its play hooks, and the
-// platform's part of selecting a ruleset (input style, tick length times
-// the speed factor, the ruleset's resources, the game display). Call after
-// the timer, input, display and sound start-ups. Returns 1.
+// Fills in the platform's part of selecting a ruleset in the platform
+// record (input style, tick length times the speed factor, the ruleset's
+// resources, the game display). Call after the timer, input, display and
+// sound start-ups. Returns 1.
 int _sdlplayinitialize();
 
 // Waits for any key or button, as the handheld's button number. With the

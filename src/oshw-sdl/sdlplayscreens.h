@@ -1,18 +1,11 @@
 // The screens of level play that are not the game view: the level select
-// screen's panel, the in-game menu, "OOPS", the help. SDL-free: the play
-// loop decides when to show them.
+// screen's panel, the in-game menu, "OOPS", the help; the play loop decides
+// when to show them.
 #pragma once
 
-namespace mv {
+#include "platform.h"
 
-// What the level select screen shows about the current level.
-struct levelselectview {
-    int hasprev;       // a level before this one exists
-    int hasnext;       // a level after this one exists
-    const char* title; // the level's title
-    int solved;        // the level has a stored solution
-    int besttime;      // seconds left in the best run (when solved)
-};
+namespace mv {
 
 // Draws the select panel over the game view in the buffer and shows it.
 void showlevelselect(const levelselectview* view);

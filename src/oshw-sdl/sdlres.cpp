@@ -2,7 +2,7 @@
 // names the files, and these modules read them.
 #include "sdlres.h"
 
-#include "oshw.h"
+#include "platform.h"
 #include "sdltext.h"
 #include "sdltile.h"
 
@@ -10,9 +10,9 @@ namespace mv {
 
 int _sdlresinitialize()
 {
-    reshooks.loadtileset = loadtileset;
-    reshooks.freetileset = freetileset;
-    reshooks.freefonts = freefont;
+    plat().resources.loadtileset = loadtileset;
+    plat().resources.freetileset = freetileset;
+    plat().resources.freefonts = freefont;
     return 1;
 }
 

@@ -5,10 +5,11 @@
 
 #include "err.h"
 #include "fileio.h"
-#include "oshw.h"
+#include "platform.h"
 #include "sdlgen.h"
 #include "sdlin.h"
 #include "sdlpulse.h"
+#include "seams.h"
 #include "sdltimer.h"
 #include "sdlwav.h"
 
@@ -76,9 +77,6 @@ int mikmodstarted = 0; // MikMod_Init succeeded; it is not run twice
 // attempt is made once per start-up.
 int mikmodfailed = 0;
 
-int ioctlrequest(int fd, unsigned long request, int* level) { return ioctl(fd, request, level); }
-std::string mixerpath = "/dev/mixer";
-mixerrequestfn mixerrequest = ioctlrequest;
 
 // A sound device takes a buffer only when it has room, which keeps the
 // music at its speed. The file, no-sound and sound-server outputs take one
@@ -287,11 +285,8 @@ void playsample(int index, UBYTE flags)
 
 int _sdlsfxinitialize(int silence)
 {
-    sdlg.soundupdatefunc = _updatesound;
-    reshooks.loadsfx = loadsfxfromfile;
-    reshooks.freesfx = freesfx;
-    reshooks.setaudiosystem = setaudiosystem;
-    setchangevolumehook(changevolume);
+    plat().resources.loadsfx = loadsfxfromfile;
+    plat().resources.freesfx = freesfx;
     enabled = !silence;
     mikmodfailed = 0;
     // Loading a module needs a running MikMod (it crashes in the loader
@@ -455,6 +450,9 @@ int changevolume(int delta, int display)
     if (!hasaudio)
         return 1;
     setvolume(volume + delta);
+    // Not leftover debugging: every volume step prints MikMod's three
+    // settings and the two volumes on standard output (the last two without
+    // a line end), as the game is specified to.
     std::printf("md_sndfxvolume: %d\n", md_sndfxvolume);
     std::printf("md_volume: %d\n", md_volume);
     std::printf("md_musicvolume: %d\n", md_musicvolume);
@@ -543,19 +541,16 @@ void _updatesound()
 
 int gp2x_set_volume(int right, int left)
 {
-    int fd = open(mixerpath.c_str(), O_RDWR);
+    const mixerdevice& mixer = seams().mixer;
+    int fd = open(mixer.path.empty() ? "/dev/mixer" : mixer.path.c_str(), O_RDWR);
     if (fd < 0)
         return 0;
     int level = (left * 80 / 100) + 256 * (right * 80 / 100);
-    int written = mixerrequest(fd, SOUND_MIXER_WRITE_PCM, &level) >= 0;
+    int request = mixer.request ? mixer.request(fd, SOUND_MIXER_WRITE_PCM, &level)
+                                : ioctl(fd, SOUND_MIXER_WRITE_PCM, &level);
+    int written = request >= 0;
     close(fd);
     return written;
-}
-
-void setmixerdevice(const char* path, mixerrequestfn request)
-{
-    mixerpath = path ? path : "/dev/mixer";
-    mixerrequest = request ? request : ioctlrequest;
 }
 
 void _sdlsfxshutdown()
@@ -576,12 +571,8 @@ void _sdlsfxshutdown()
     music_enabled = 1;
     currentsong = 0;
     gamemusicplaying = 0;
-    if (sdlg.soundupdatefunc == _updatesound)
-        sdlg.soundupdatefunc = nullptr;
-    reshooks.loadsfx = nullptr;
-    reshooks.freesfx = nullptr;
-    reshooks.setaudiosystem = nullptr;
-    setchangevolumehook(nullptr);
+    plat().resources.loadsfx = resourceops{}.loadsfx;
+    plat().resources.freesfx = resourceops{}.freesfx;
 }
 
 } // namespace mv

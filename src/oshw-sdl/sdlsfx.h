@@ -1,15 +1,15 @@
-// Sound effects, music and the output volume (MikMod, polled). SDL-free:
-// the front end and the input module call these directly.
+// Sound effects, music and the output volume (MikMod, polled).
 #pragma once
 
 #include <cstdint>
 
 namespace mv {
 
-// Installs the update hook (always) and the sound members of the resource
-// hooks; unless `silence`, opens audio and loads the five songs from
-// the music folder (musicdir). The output is MikMod's OSS driver, else its PulseAudio one;
-// MORVANE_AUDIO=oss|pulse|none|wav:FILE picks one. Returns 1.
+// Fills in the sample loaders of the platform record's resource
+// operations; unless `silence`, opens audio and loads the five songs from
+// the music folder (musicdir). The output is MikMod's OSS driver, else its
+// PulseAudio one; MORVANE_AUDIO=oss|pulse|none|wav:FILE picks one.
+// Returns 1.
 int _sdlsfxinitialize(int silence);
 
 // Opens (1) or closes (0) the audio output. Opening returns 0 when sound is
@@ -49,14 +49,9 @@ int getcurrentsong();
 void _updatesound();
 
 // Writes the PCM level of the mixer device (percent per channel). Returns 1,
-// or 0 when there is no mixer device or it refused the level.
+// or 0 when there is no mixer device or it refused the level. The device
+// is the seam's (seams.h) when a test has set one.
 int gp2x_set_volume(int right, int left);
-
-// The mixer seam: the device's path ("/dev/mixer") and the request that
-// writes it (ioctl). Tests put a plain file and a request that records what
-// it is asked there; null restores either.
-using mixerrequestfn = int (*)(int fd, unsigned long request, int* level);
-void setmixerdevice(const char* path, mixerrequestfn request);
 
 // Frees the songs and samples and stops MikMod, back to the start values
 // (sound not enabled, volume 100, music on). For the end of the program and

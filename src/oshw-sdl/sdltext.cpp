@@ -161,6 +161,9 @@ void freefont()
     }
 }
 
+// The three text hooks are the text module's published entry points in the
+// shared record; no screen calls them today, but they are part of the
+// module as specified: keep them.
 int _sdltextinitialize()
 {
     sdlg.puttextfunc = drawtext;

@@ -1,6 +1,7 @@
 #include "sdltimer.h"
 
 #include "sdlgen.h"
+#include "seams.h"
 
 #include <SDL.h>
 
@@ -12,11 +13,6 @@ namespace mv {
 
 namespace {
 
-unsigned sdlnow() { return SDL_GetTicks(); }
-void sdlsleep(unsigned ms) { SDL_Delay(ms); }
-
-constexpr timerclock sdlclock = {sdlnow, sdlsleep};
-timerclock clock = sdlclock;
 
 int mspertick = 50;
 int utick = 0;
@@ -27,7 +23,7 @@ int showhistogram = 0;
 // [0] ticks already late; [k + 1] ticks with k ms to spare (k < 99).
 std::array<unsigned, 100> hist{};
 
-int now() { return static_cast<int>(clock.now()); }
+int now() { return static_cast<int>(timernow()); }
 
 // Sleeps ms rounded up to whole 10 ms steps, feeding the music before each;
 // 1 if it slept at all.
@@ -36,7 +32,7 @@ int sleepsteps(int ms)
     int slept = 0;
     while (slept < ms) {
         updatesound();
-        clock.sleep(10);
+        timersleep(10);
         slept += 10;
     }
     return slept > 0;
@@ -46,9 +42,19 @@ void atexitshutdown() { _sdltimershutdown(); }
 
 } // namespace
 
-void settimerclock(const timerclock* c) { clock = c ? *c : sdlclock; }
-unsigned timernow() { return clock.now(); }
-void timersleep(unsigned ms) { clock.sleep(ms); }
+unsigned timernow()
+{
+    auto now = seams().clock.now;
+    return now ? now() : SDL_GetTicks();
+}
+
+void timersleep(unsigned ms)
+{
+    if (auto sleep = seams().clock.sleep)
+        sleep(ms);
+    else
+        SDL_Delay(ms);
+}
 
 int _sdltimerinitialize(int show)
 {

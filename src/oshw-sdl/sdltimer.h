@@ -1,5 +1,5 @@
 // The tick timer: the game's clock, paced to the wall clock, and the delay
-// that keeps the music fed while the program waits. SDL-free.
+// that keeps the music fed while the program waits.
 #pragma once
 
 namespace mv {
@@ -20,15 +20,8 @@ void controlleddelay(int ms);
 // when it was asked for.
 void _sdltimershutdown();
 
-// The clock the timer reads and sleeps by. The game uses SDL's milliseconds
-// and SDL_Delay; tests install a virtual clock with one call. Null restores
-// SDL's.
-struct timerclock {
-    unsigned (*now)();          // milliseconds since some fixed start
-    void (*sleep)(unsigned ms); // sleeps ms milliseconds
-};
-void settimerclock(const timerclock* clock);
-// The current clock's reading and sleep, for the other waits of the layer.
+// The clock's reading and sleep (SDL's, or the seam's clock when one is
+// set), for every wait of the layer.
 unsigned timernow();
 void timersleep(unsigned ms);
 

@@ -6,6 +6,7 @@
 #include "sdlgen.h"
 #include "sdlin.h"
 #include "sdloshw.h"
+#include "seams.h"
 #include "virtualclock.h"
 
 #include <SDL.h>
@@ -80,11 +81,11 @@ struct InputTest : ::testing::Test {
         static constexpr mv::inputdevices devices = {fakedevices::joystick,
                                                      fakedevices::button,
                                                      fakedevices::keydown};
-        mv::setinputdevices(&devices);
+        mv::seams().devices = devices;
         ASSERT_EQ(mv::_sdlinputinitialize(), 1);
         mv::sdlg.eventupdatefunc = mv::_eventupdate;
         volume.clear();
-        mv::setchangevolumehook(recordvolume);
+        mv::plat().sound.changevolume = recordvolume;
         mv::setkeyboardinputmode(0);
         mv::setkeyboardarrowsrepeat(0);
         releaseall();
@@ -92,8 +93,8 @@ struct InputTest : ::testing::Test {
     void TearDown() override
     {
         releaseall();
-        mv::setchangevolumehook(nullptr);
-        mv::setinputdevices(nullptr);
+        mv::installplatform({});
+        mv::seams().devices = {};
         mv::sdlg = mv::sdlgstate{};
         SDL_Quit();
     }

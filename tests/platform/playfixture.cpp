@@ -4,7 +4,7 @@
 #include "gamefolder.h"
 #include "inputfixture.h"
 #include "levelset_text.h"
-#include "oshw.h"
+#include "platform.h"
 #include "play.h"
 #include "res.h"
 #include "sdlgen.h"
@@ -17,6 +17,7 @@
 #include "sdltext.h"
 #include "sdltile.h"
 #include "sdltimer.h"
+#include "seams.h"
 #include "settings.h"
 #include "solution.h"
 #include "testart.h"
@@ -204,7 +205,8 @@ void PlayLoopTest::SetUp()
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     static constexpr mv::inputdevices devices = {fakedevices::joystick, fakedevices::button,
                                                  fakedevices::keydown};
-    mv::setinputdevices(&devices);
+    mv::seams().devices = devices;
+    mv::installplatform(mv::gameplatform());
     mv::sdlg.eventupdatefunc = mv::_eventupdate;
     ASSERT_EQ(mv::_sdltimerinitialize(0), 1);
     ASSERT_EQ(mv::_sdltextinitialize(), 1);
@@ -215,10 +217,8 @@ void PlayLoopTest::SetUp()
     ASSERT_EQ(mv::_sdlresinitialize(), 1);
     ASSERT_EQ(mv::initresources(), 1);
     ASSERT_EQ(mv::_sdlplayinitialize(), 1);
-    mv::playhooks hooks = mv::getplayhooks();
-    hooks.displaygame = countedframe;
-    mv::setplayhooks(hooks);
-    mv::sdlg.soundupdatefunc = feed;
+    mv::plat().display.displaygame = countedframe;
+    mv::plat().sound.soundupdate = feed;
     running = this;
 
     mv::noframeskip = 0;
@@ -233,10 +233,8 @@ void PlayLoopTest::TearDown()
     mv::freeseriesdata(&context.levelset);
     mv::freeallresources();
     mv::freedisplay();
-    mv::setplayhooks({});
-    mv::setrulesetplatformhook(nullptr);
-    mv::setsoundupdatehook(nullptr);
-    mv::setinputdevices(nullptr);
+    mv::installplatform({});
+    mv::seams().devices = {};
     mv::sdlg = mv::sdlgstate{};
     SDL_Quit();
     std::free(mv::resdir);

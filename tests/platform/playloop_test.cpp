@@ -8,7 +8,7 @@
 #include "sdlin.h"
 #include "sdltimer.h"
 #include "settings.h"
-#include "oshw.h"
+#include "platform.h"
 #include "sdlgen.h"
 #include "sdlsfx.h"
 #include "soundfixture.h"
@@ -457,10 +457,10 @@ TEST_F(PlayLoop, DamagedSoundsAreSilentFromTheSplashToTheEnd)
     setenv("MORVANE_AUDIO", "none", 1);
     // The test's own hook watches the screen; MikMod mixes after it.
     static void (*watch)() = nullptr;
-    watch = mv::sdlg.soundupdatefunc;
+    watch = mv::plat().sound.soundupdate;
     mv::_sdlsfxshutdown();
     ASSERT_EQ(mv::_sdlsfxinitialize(0), 1);
-    mv::sdlg.soundupdatefunc = [] {
+    mv::plat().sound.soundupdate = [] {
         watch();
         mv::_updatesound();
     };
@@ -472,7 +472,7 @@ TEST_F(PlayLoop, DamagedSoundsAreSilentFromTheSplashToTheEnd)
     EXPECT_EQ(mv::runcurrentlevel(&context), 1);
     mv::freeallresources();
     mv::_sdlsfxshutdown();
-    mv::sdlg.soundupdatefunc = watch;
+    mv::plat().sound.soundupdate = watch;
     unsetenv("MORVANE_AUDIO");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(screenlist(), "blank select play score");

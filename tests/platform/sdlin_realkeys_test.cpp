@@ -5,6 +5,7 @@
 #include "sdlin.h"
 #include "sdloshw.h"
 #include "sdltimer.h"
+#include "seams.h"
 #include "state.h"
 #include "xvfb.h"
 
@@ -81,7 +82,7 @@ TEST(RealKeysTest, TypedKeysBecomeCommands)
             const Uint8* keys = SDL_GetKeyState(&count);
             return int(symbol < count && keys[symbol]);
         }};
-    setinputdevices(&keyboardonly);
+    seams().devices = keyboardonly;
     sdlg.eventupdatefunc = _eventupdate;
     // No repeats however slow the machine is between press and release.
     setkeyboardrepeat(0);
@@ -137,7 +138,7 @@ TEST(RealKeysTest, TypedKeysBecomeCommands)
     ASSERT_TRUE(xdotool("keyup Left"));
     ASSERT_TRUE(awaitkey(SDLK_LEFT, false));
 
-    setinputdevices(nullptr);
+    seams().devices = {};
     sdlg = sdlgstate{};
     SDL_Quit();
 }

@@ -1,10 +1,11 @@
 // The resource file read by the engine, its files loaded by the platform:
 // a drawn tile set and test-made samples, through the installed hooks.
-#include "oshw.h"
+#include "platform.h"
 #include "res.h"
 #include "sdlgen.h"
 #include "sdlres.h"
 #include "sdlsfx.h"
+#include "seams.h"
 #include "settings.h"
 #include "soundfixture.h"
 #include "state.h"
@@ -31,7 +32,8 @@ class PlatformResources : public testing::Test {
         mv::resdir = strdup(res.path.c_str());
         mv::savedir = strdup(res.path.c_str());
         setenv("MORVANE_AUDIO", "none", 1);
-        mv::setmixerdevice(res.file("mixer").c_str(), nullptr);
+        mv::seams().mixer = {res.file("mixer").c_str(), nullptr};
+        mv::installplatform(mv::gameplatform());
         EXPECT_EQ(mv::_sdlresinitialize(), 1);
         testing::internal::CaptureStderr();
         EXPECT_EQ(mv::_sdlsfxinitialize(0), 1);
@@ -41,8 +43,8 @@ class PlatformResources : public testing::Test {
     {
         mv::freeallresources();
         mv::_sdlsfxshutdown();
-        mv::reshooks = {};
-        mv::setmixerdevice(nullptr, nullptr);
+        mv::installplatform({});
+        mv::seams().mixer = {};
         unsetenv("MORVANE_AUDIO");
         SDL_FreeSurface(mv::sdlg.buffer);
         mv::sdlg.buffer = nullptr;

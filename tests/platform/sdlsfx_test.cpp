@@ -1,7 +1,8 @@
-#include "oshw.h"
+#include "platform.h"
 #include "sdlgen.h"
 #include "sdlsfx.h"
 #include "sdltimer.h"
+#include "seams.h"
 #include "soundfixture.h"
 #include "soundtest.h"
 #include "state.h"
@@ -107,7 +108,7 @@ TEST_F(Sound, VolumeIsClampedAndWrittenToBothMixerChannels)
 
 TEST_F(Sound, MissingMixerDeviceIsIgnored)
 {
-    mv::setmixerdevice(dir.file("no/such/mixer").c_str(), recordrequest);
+    mv::seams().mixer = {dir.file("no/such/mixer").c_str(), recordrequest};
     start();
     EXPECT_EQ(mv::setvolume(30), 1);
     EXPECT_EQ(mv::getvolume(), 30);
@@ -295,8 +296,8 @@ TEST_F(Sound, SilenceInstallsTheHookButOpensNothing)
 {
     writesongs();
     EXPECT_EQ(start(1), "");
-    EXPECT_EQ(mv::sdlg.soundupdatefunc, &mv::_updatesound);
-    EXPECT_EQ(mv::reshooks.loadsfx, &mv::loadsfxfromfile);
+    EXPECT_EQ(mv::gameplatform().sound.soundupdate, &mv::_updatesound);
+    EXPECT_EQ(mv::plat().resources.loadsfx, &mv::loadsfxfromfile);
     dir.write("shot.wav", sf::wav8(100));
     EXPECT_EQ(mv::loadsfxfromfile(0, "shot.wav"), 0);
     EXPECT_EQ(mv::setaudiosystem(1), 0);
@@ -501,7 +502,7 @@ TEST_F(Sound, WavOutputIsFedAtThePaceOfTheClock)
     std::string out = dir.file("paced.wav");
     setenv("MORVANE_AUDIO", ("wav:" + out).c_str(), 1);
     steadynow = 5000;
-    mv::settimerclock(&steadyclock);
+    mv::seams().clock = steadyclock;
     ASSERT_EQ(start(), "");
     mv::playmenusong();
     // A second of updates at 10 ms: 22,050 frames are due, which is three

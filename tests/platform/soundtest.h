@@ -4,7 +4,7 @@
 #pragma once
 
 #include "sdlsfx.h"
-#include "sdltimer.h"
+#include "seams.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +35,15 @@ class soundtest : public testing::Test {
         ASSERT_TRUE(getcwd(buf, sizeof buf));
         oldcwd = buf;
         ASSERT_EQ(chdir(folder.c_str()), 0);
-        mv::settimerclock(&fastclock);
-        mv::setmixerdevice(mixer.c_str(), request);
+        mv::seams().clock = fastclock;
+        mv::seams().mixer = {mixer, request};
         setenv("MORVANE_AUDIO", audio.c_str(), 1);
     }
     void TearDown() override
     {
         mv::_sdlsfxshutdown();
-        mv::setmixerdevice(nullptr, nullptr);
-        mv::settimerclock(nullptr);
+        mv::seams().mixer = {};
+        mv::seams().clock = {};
         unsetenv("MORVANE_AUDIO");
         EXPECT_EQ(chdir(oldcwd.c_str()), 0);
     }

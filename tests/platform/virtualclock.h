@@ -5,6 +5,7 @@
 
 #include "sdlgen.h"
 #include "sdltimer.h"
+#include "seams.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,13 +41,13 @@ struct virtualclock {
         log.clear();
         onsleep = nullptr;
         static constexpr mv::timerclock clock = {readnow, sleep};
-        mv::settimerclock(&clock);
-        mv::sdlg.soundupdatefunc = soundupdate;
+        mv::seams().clock = clock;
+        mv::plat().sound.soundupdate = soundupdate;
     }
     ~virtualclock()
     {
-        mv::settimerclock(nullptr);
-        mv::sdlg.soundupdatefunc = nullptr;
+        mv::seams().clock = {};
+        mv::plat().sound.soundupdate = mv::soundops{}.soundupdate;
         onsleep = nullptr;
     }
     virtualclock(const virtualclock&) = delete;

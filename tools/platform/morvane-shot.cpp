@@ -5,7 +5,7 @@
 #include "err.h"
 #include "gifmovie.h"
 #include "movescript.h"
-#include "oshw.h"
+#include "platform.h"
 #include "play.h"
 #include "res.h"
 #include "run.h"
@@ -334,13 +334,13 @@ int main(int argc, char** argv)
                                                       !(series.seriesflags & mv::GSF_DONTSAVE)))
         level = nullptr;
     if (level && moviefile) {
-        mv::setrulesetplatformhook(rulesetplatform);
+        mv::plat().system.rulesetplatform = rulesetplatform;
         status = writemovie(level, ruleset, settings, moves, outpath, scale, tick >= 0) ? 0 : 2;
         mv::shutdowngamestate();
     } else if (level) {
         snapshot frame;
         auto keep = [&](const mv::gamestate& st) { frame.take(st); };
-        mv::setrulesetplatformhook(rulesetplatform);
+        mv::plat().system.rulesetplatform = rulesetplatform;
         if (tick >= 0 || solutionsfile) {
             mv::runlevel(level, ruleset, settings, moves, keep, keep);
         } else {

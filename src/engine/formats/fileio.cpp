@@ -3,7 +3,8 @@
 #include "fileio.h"
 
 #include "err.h"
-#include "oshw.h"
+#include "platform.h"
+#include "seams.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -149,7 +150,7 @@ int openfileindir(fileinfo* file, const char* dir, const char* name, const char*
 int fileclose(fileinfo* file, const char* message)
 {
     (void)message; // a failed close is never reported
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     if (file->stream) {
         std::fclose(file->stream);
         file->stream = nullptr;
@@ -365,7 +366,8 @@ int findfiles(const char* dir, void* context, namehandler handler)
     int result = 1;
     for (;;) {
         errno = 0;
-        struct dirent* entry = readdir(d);
+        auto read = seams().readdir;
+        struct dirent* entry = read ? read(d) : readdir(d);
         if (!entry) {
             // A failed read is not the end of the folder: a short list
             // would look like files that are gone.

@@ -4,14 +4,14 @@
 //
 // Reading "rc" is plain text work and stays here, headless and fuzzable.
 // Loading an image or a sample needs SDL and MikMod, so this module hands
-// the joined paths to the platform through the resource hooks of oshw.h;
+// the joined paths to the platform through its record's resource operations;
 // the fallback rules (ruleset value, then common value) live only here.
 #include "res.h"
 
 #include "configlines.h"
 #include "err.h"
 #include "fileio.h"
-#include "oshw.h"
+#include "platform.h"
 #include "settings.h"
 #include "unslist.h"
 
@@ -161,20 +161,20 @@ char* resourcepath(const char* value)
 
 int loadtilesetvalue(const char* value)
 {
-    if (!*value || !reshooks.loadtileset)
+    if (!*value)
         return 0;
     char* path = resourcepath(value);
-    int ok = path && reshooks.loadtileset(path, 1);
+    int ok = path && plat().resources.loadtileset(path, 1);
     std::free(path);
     return ok;
 }
 
 int loadsoundvalue(int n, const char* value)
 {
-    if (!*value || !reshooks.loadsfx)
+    if (!*value)
         return 0;
     char* path = resourcepath(value);
-    int ok = path && reshooks.loadsfx(n, path);
+    int ok = path && plat().resources.loadsfx(n, path);
     std::free(path);
     return ok;
 }
@@ -231,22 +231,20 @@ int loadgameresources(int ruleset)
             ok = loadsoundvalue(n, common[RES_SOUNDS + n]);
         loaded += ok;
     }
-    if (!loaded && reshooks.setaudiosystem)
-        reshooks.setaudiosystem(0);
+    if (!loaded)
+        plat().sound.setaudiosystem(0);
     return 1;
 }
 
 void freeallresources()
 {
-    if (reshooks.freefonts)
-        reshooks.freefonts();
-    if (images_loaded && reshooks.freetileset)
-        reshooks.freetileset();
+    plat().resources.freefonts();
+    if (images_loaded)
+        plat().resources.freetileset();
     images_loaded = 0;
     clearunslist();
-    if (reshooks.freesfx)
-        for (int n = 0; n < RES_COUNT - RES_SOUNDS; ++n)
-            reshooks.freesfx(n);
+    for (int n = 0; n < RES_COUNT - RES_SOUNDS; ++n)
+        plat().resources.freesfx(n);
 }
 
 const char* getresource(int ruleset, int key)

@@ -1,7 +1,8 @@
 // The resource configuration: the "rc" file in the resource directory names
 // the tile images, the sounds and the unsolvable-level list, once for both
 // rulesets or per ruleset. Reading it is engine work; loading the named
-// files is the platform's, reached through the resource hooks of oshw.h.
+// files is the platform's, reached through the resource operations of the
+// platform record (src/platform/platform.h).
 #pragma once
 
 namespace mv {

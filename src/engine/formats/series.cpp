@@ -3,7 +3,7 @@
 #include "series.h"
 
 #include "err.h"
-#include "oshw.h"
+#include "platform.h"
 #include "solution.h"
 #include "state.h"
 #include "unslist.h"
@@ -255,7 +255,7 @@ int readseriesheader(gameseries* series)
 
 int readseriesfile(gameseries* series)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     if (series->seriesflags & GSF_LOADED)
         return 1;
     if (series->count < 1) {
@@ -288,7 +288,7 @@ int readseriesfile(gameseries* series)
 
     int j = 0;
     while (j < series->count && !filetestend(file)) {
-        callsoundupdatehook();
+        plat().sound.soundupdate();
         levelsetup* level = &series->levels[j];
         uint16_t size;
         if (!filereadint16(file, &size, nullptr)) {
@@ -329,7 +329,7 @@ int readseriesfile(gameseries* series)
 
     markunsolvablelevels(series);
     readsolutions(series);
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     return 1;
 }
 

@@ -5,7 +5,7 @@
 #include "configlines.h"
 #include "err.h"
 #include "numbers.h"
-#include "oshw.h"
+#include "platform.h"
 #include "settings.h"
 #include "state.h"
 
@@ -121,7 +121,7 @@ int readconfigfile(fileinfo* file, gameseries* series, char* datname)
 // cannot be opened) when unusable.
 int readconfigureddata(gameseries* series, const char* configname, const char* datname)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     fileinfo* file = &series->datafile;
     const char* dir = seriesdatdir;
     if (!openfileindir(file, dir, datname, "rb", nullptr)) {
@@ -216,7 +216,7 @@ int appendconfiguredseries(serieslist* list, const char* configname, const char*
 int getseriesfile(char* filename, void* data)
 {
     auto* list = static_cast<serieslist*>(data);
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     fileinfo file;
     clearfileinfo(&file);
     if (!openfileindir(&file, seriesdir, filename, "rb", "unknown error")) {
@@ -258,7 +258,7 @@ int getseriesfile(char* filename, void* data)
         fileclose(&file, nullptr);
         return 0;
     }
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     char datname[LINEBUFLEN];
     int ok = readconfigfile(&file, series, datname);
     fileclose(&file, nullptr);
@@ -269,7 +269,7 @@ int getseriesfile(char* filename, void* data)
 
 int createserieslist(const char* preferred, gameseries** list, int* count)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     serieslist found{nullptr, 0, 0};
     bool named = preferred && *preferred;
 

@@ -4,7 +4,7 @@
 #include "solution.h"
 
 #include "err.h"
-#include "oshw.h"
+#include "platform.h"
 #include "settings.h"
 
 #include <algorithm>
@@ -383,7 +383,7 @@ int readsolutions(gameseries* series)
             series->seriesflags |= GSF_DONTSAVE;
         return 1;
     }
-    callsoundupdatehook();
+    plat().sound.soundupdate();
 
     // A file we cannot make sense of is never overwritten by a later save.
     if (!readheader(series)) {
@@ -434,7 +434,7 @@ int readsolutions(gameseries* series)
         level->solutionsize = int(size);
         level->besttime = size > RECORDHEADERSIZE ? int(get32(data + 12)) : INT_MAX;
         level->levelflags = LF_PASSWORDSEEN;
-        callsoundupdatehook();
+        plat().sound.soundupdate();
     }
     // What was read before the damage stays; the file itself is left alone.
     if (r < 0)
@@ -447,7 +447,7 @@ const char* lastsavefailure() { return shownfailure.c_str(); }
 
 int savesolutions(gameseries* series)
 {
-    callsoundupdatehook();
+    plat().sound.soundupdate();
     shownfailure.clear();
     if (readonly)
         return 1;
@@ -483,13 +483,13 @@ int savesolutions(gameseries* series)
 
     bool written = writerecordheader(file, series);
     for (int i = 0; written && i < series->count; ++i) {
-        callsoundupdatehook();
+        plat().sound.soundupdate();
         written = writelevel(file, &series->levels[i]);
     }
     written = written &&
               filewrite(file, series->unmatched, unsigned(series->unmatchedsize), nullptr);
     if (written && commitsave(file)) {
-        callsoundupdatehook();
+        plat().sound.soundupdate();
         return 1;
     }
     if (!written)
