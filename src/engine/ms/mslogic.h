@@ -1,6 +1,7 @@
 // The MS ruleset's own records, lists and helpers, shared by its source
 // files (mslogic.cpp: records, lists, level start, turns; msmove.cpp: move
-// legality, movement, floors and buttons; mschoose.cpp: move choice).
+// legality, floors and buttons; msstep.cpp: the step; mschoose.cpp: move
+// choice).
 #pragma once
 
 #include "state.h"
@@ -141,7 +142,7 @@ int checkforending();
 void preparedisplay();
 void dumpstate(std::FILE* out);
 
-// Move legality and movement (msmove.cpp).
+// Move legality and movement (msmove.cpp; the step in msstep.cpp).
 int canmakemove(creature* cr, int dir, int flags);
 // legal: canmakemove(cr, dir, 0) was just true for a monster, with nothing
 // changed since, so the step need not be tested again.
