@@ -1,0 +1,149 @@
+// Each tile blit through SDL costs some thousands of instructions for a few
+// hundred pixels (its general blitter, a call per pixel row); the view draws
+// about a hundred a frame.
+#include "sdlkeyblit.h"
+
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace mv {
+
+namespace {
+
+bool sameformat(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
+{
+    return a->BytesPerPixel == 2 && b->BytesPerPixel == 2 && a->Rmask == b->Rmask &&
+           a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == 0 && b->Amask == 0;
+}
+
+// Pictures this copy gives SDL's result for.
+bool covered(const SDL_Surface* image, const SDL_Surface* to)
+{
+#if defined(__EMSCRIPTEN__)
+    // The browser's SDL keeps a surface's key elsewhere than the pixel
+    // format; its own blit stays.
+    (void)image, (void)to;
+    return false;
+#endif
+    const Uint32 others = SDL_SRCALPHA | SDL_RLEACCEL | SDL_RLEACCELOK | SDL_HWSURFACE |
+                          SDL_ASYNCBLIT | SDL_HWACCEL;
+    return image != to && !(image->flags & others) && !(to->flags & SDL_HWSURFACE) &&
+           !SDL_MUSTLOCK(image) && !SDL_MUSTLOCK(to) && image->pixels && to->pixels &&
+           sameformat(image->format, to->format);
+}
+
+void keyscalar(const Uint16* src, Uint16* dst, int n, Uint16 key)
+{
+    for (int x = 0; x < n; ++x)
+        if (src[x] != key)
+            dst[x] = src[x];
+}
+
+#if defined(__x86_64__)
+bool havevectors() { return __builtin_cpu_supports("avx2"); }
+
+// Sixteen pixels a step: the key's pixels take the pixel below.
+__attribute__((target("avx2"))) void keyvectors(const Uint16* src, Uint16* dst, int n,
+                                                Uint16 key)
+{
+    const __m256i k = _mm256_set1_epi16(short(key));
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+        __m256i out = _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi16(s, k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), out);
+    }
+    if (x + 8 <= n) {
+        const __m128i k8 = _mm256_castsi256_si128(k);
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_blendv_epi8(s, d, _mm_cmpeq_epi16(s, k8)));
+        x += 8;
+    }
+    keyscalar(src + x, dst + x, n - x, key);
+}
+#endif
+
+} // namespace
+
+void keyrow(const Uint16* src, Uint16* dst, int n, Uint16 key, bool vectors)
+{
+#if defined(__x86_64__)
+    static const bool have = havevectors();
+    if (vectors && have) {
+        keyvectors(src, dst, n, key);
+        return;
+    }
+#endif
+    (void)vectors;
+    keyscalar(src, dst, n, key);
+}
+
+int blitpicture(SDL_Surface* image, const SDL_Rect* part, SDL_Surface* to, SDL_Rect* at)
+{
+    if (!image || !to || !covered(image, to))
+        return SDL_BlitSurface(image, const_cast<SDL_Rect*>(part), to, at);
+    int sx = 0, sy = 0, w = image->w, h = image->h;
+    int dx = at ? at->x : 0, dy = at ? at->y : 0;
+    if (part) {
+        sx = part->x;
+        sy = part->y;
+        w = part->w;
+        h = part->h;
+        if (sx < 0) {
+            w += sx;
+            dx -= sx;
+            sx = 0;
+        }
+        if (sy < 0) {
+            h += sy;
+            dy -= sy;
+            sy = 0;
+        }
+        if (w > image->w - sx)
+            w = image->w - sx;
+        if (h > image->h - sy)
+            h = image->h - sy;
+    }
+    const SDL_Rect& clip = to->clip_rect;
+    if (clip.x > dx) {
+        w -= clip.x - dx;
+        sx += clip.x - dx;
+        dx = clip.x;
+    }
+    if (dx + w > clip.x + clip.w)
+        w = clip.x + clip.w - dx;
+    if (clip.y > dy) {
+        h -= clip.y - dy;
+        sy += clip.y - dy;
+        dy = clip.y;
+    }
+    if (dy + h > clip.y + clip.h)
+        h = clip.y + clip.h - dy;
+    if (at) {
+        at->x = Sint16(dx);
+        at->y = Sint16(dy);
+        at->w = Uint16(w > 0 && h > 0 ? w : 0);
+        at->h = Uint16(w > 0 && h > 0 ? h : 0);
+    }
+    if (w <= 0 || h <= 0)
+        return 0;
+    const Uint8* s = static_cast<const Uint8*>(image->pixels) + sy * image->pitch + sx * 2;
+    Uint8* d = static_cast<Uint8*>(to->pixels) + dy * to->pitch + dx * 2;
+    bool keyed = image->flags & SDL_SRCCOLORKEY;
+    Uint16 key = Uint16(image->format->colorkey);
+    for (int y = 0; y < h; ++y, s += image->pitch, d += to->pitch) {
+        if (keyed)
+            keyrow(reinterpret_cast<const Uint16*>(s), reinterpret_cast<Uint16*>(d), w, key);
+        else
+            std::memcpy(d, s, size_t(w) * 2);
+    }
+    return 0;
+}
+
+} // namespace mv
