@@ -13,6 +13,7 @@ namespace mv {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 bool sameformat(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
 {
     return a->BytesPerPixel == 2 && b->BytesPerPixel == 2 && a->Rmask == b->Rmask &&
@@ -22,18 +23,14 @@ bool sameformat(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
 // Pictures this copy gives SDL's result for.
 bool covered(const SDL_Surface* image, const SDL_Surface* to)
 {
-#if defined(__EMSCRIPTEN__)
-    // The browser's SDL keeps a surface's key elsewhere than the pixel
-    // format; its own blit stays.
-    (void)image, (void)to;
-    return false;
-#endif
     const Uint32 others = SDL_SRCALPHA | SDL_RLEACCEL | SDL_RLEACCELOK | SDL_HWSURFACE |
                           SDL_ASYNCBLIT | SDL_HWACCEL;
     return image != to && !(image->flags & others) && !(to->flags & SDL_HWSURFACE) &&
            !SDL_MUSTLOCK(image) && !SDL_MUSTLOCK(to) && image->pixels && to->pixels &&
            sameformat(image->format, to->format);
 }
+
+#endif
 
 void keyscalar(const Uint16* src, Uint16* dst, int n, Uint16 key)
 {
@@ -84,6 +81,14 @@ void keyrow(const Uint16* src, Uint16* dst, int n, Uint16 key, bool vectors)
     keyscalar(src, dst, n, key);
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser's SDL keeps a surface's key elsewhere than the pixel format;
+// its own blit stays.
+int blitpicture(SDL_Surface* image, const SDL_Rect* part, SDL_Surface* to, SDL_Rect* at)
+{
+    return SDL_BlitSurface(image, const_cast<SDL_Rect*>(part), to, at);
+}
+#else
 int blitpicture(SDL_Surface* image, const SDL_Rect* part, SDL_Surface* to, SDL_Rect* at)
 {
     if (!image || !to || !covered(image, to))
@@ -145,5 +150,6 @@ int blitpicture(SDL_Surface* image, const SDL_Rect* part, SDL_Surface* to, SDL_R
     }
     return 0;
 }
+#endif
 
 } // namespace mv
