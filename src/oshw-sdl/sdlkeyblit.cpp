@@ -30,6 +30,28 @@ bool covered(const SDL_Surface* image, const SDL_Surface* to)
            sameformat(image->format, to->format);
 }
 
+// One axis of a copy cut as SDL cuts it: n pixels from s in the picture to d
+// on the surface; a part given (size >= 0) cut to the picture's size, then
+// the place to the clip [lo, lo + len).
+void cut(int& s, int& d, int& n, int size, int lo, int len)
+{
+    if (size >= 0) {
+        if (s < 0) {
+            n += s;
+            d -= s;
+            s = 0;
+        }
+        if (n > size - s)
+            n = size - s;
+    }
+    if (lo > d) {
+        n -= lo - d;
+        s += lo - d;
+        d = lo;
+    }
+    if (d + n > lo + len)
+        n = lo + len - d;
+}
 #endif
 
 void keyscalar(const Uint16* src, Uint16* dst, int n, Uint16 key)
@@ -93,43 +115,12 @@ int blitpicture(SDL_Surface* image, const SDL_Rect* part, SDL_Surface* to, SDL_R
 {
     if (!image || !to || !covered(image, to))
         return SDL_BlitSurface(image, const_cast<SDL_Rect*>(part), to, at);
-    int sx = 0, sy = 0, w = image->w, h = image->h;
+    int sx = part ? part->x : 0, sy = part ? part->y : 0;
+    int w = part ? part->w : image->w, h = part ? part->h : image->h;
     int dx = at ? at->x : 0, dy = at ? at->y : 0;
-    if (part) {
-        sx = part->x;
-        sy = part->y;
-        w = part->w;
-        h = part->h;
-        if (sx < 0) {
-            w += sx;
-            dx -= sx;
-            sx = 0;
-        }
-        if (sy < 0) {
-            h += sy;
-            dy -= sy;
-            sy = 0;
-        }
-        if (w > image->w - sx)
-            w = image->w - sx;
-        if (h > image->h - sy)
-            h = image->h - sy;
-    }
     const SDL_Rect& clip = to->clip_rect;
-    if (clip.x > dx) {
-        w -= clip.x - dx;
-        sx += clip.x - dx;
-        dx = clip.x;
-    }
-    if (dx + w > clip.x + clip.w)
-        w = clip.x + clip.w - dx;
-    if (clip.y > dy) {
-        h -= clip.y - dy;
-        sy += clip.y - dy;
-        dy = clip.y;
-    }
-    if (dy + h > clip.y + clip.h)
-        h = clip.y + clip.h - dy;
+    cut(sx, dx, w, part ? image->w : -1, clip.x, clip.w);
+    cut(sy, dy, h, part ? image->h : -1, clip.y, clip.h);
     if (at) {
         at->x = Sint16(dx);
         at->y = Sint16(dy);
