@@ -1,5 +1,7 @@
 #include "SFont.h"
 
+#include "sdlkeyblit.h"
+
 #include <cassert>
 #include <cstring>
 
@@ -147,7 +149,7 @@ void SFont_Write(SDL_Surface* surface, const SFont_Font* font, int x, int y, con
         dst.y = static_cast<Sint16>(y);
         dst.w = src.w;
         dst.h = src.h;
-        SDL_BlitSurface(font->surface, &src, surface, &dst);
+        blitpicture(font->surface, &src, surface, &dst);
         x += cp[i + 1] - cp[i];
     }
 }

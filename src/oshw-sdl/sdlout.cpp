@@ -8,6 +8,7 @@
 #include "fileio.h"
 #include "sdlgen.h"
 #include "sdlimage.h"
+#include "sdlkeyblit.h"
 #include "sdloutdraw.h"
 #include "sdltext.h"
 #include "sdlwindow.h"
@@ -226,7 +227,7 @@ void cleardisplay()
 void drawfulltile(int x, int y, SDL_Surface* image)
 {
     SDL_Rect at{Sint16(x), Sint16(y), 0, 0};
-    if (SDL_BlitSurface(image, nullptr, sdlg.buffer, &at) < 0)
+    if (blitpicture(image, nullptr, sdlg.buffer, &at) < 0)
         WARN("%s", SDL_GetError());
 }
 
@@ -253,7 +254,7 @@ void drawclippedtile(const SDL_Rect* rect, SDL_Surface* image)
         return;
     SDL_Rect src{Sint16(sx), Sint16(sy), Uint16(w), Uint16(h)};
     SDL_Rect dst{Sint16(x), Sint16(y), 0, 0};
-    if (SDL_BlitSurface(image, &src, sdlg.buffer, &dst) < 0)
+    if (blitpicture(image, &src, sdlg.buffer, &dst) < 0)
         WARN("%s", SDL_GetError());
 }
 
@@ -419,7 +420,7 @@ void drawinventory(const gamestate* state)
 int displaygame(const gamestate* state, int timeleft, int besttime, int showhint)
 {
     (void)besttime; // the panel has no place for it
-    SDL_BlitSurface(sdlg.playbg, nullptr, sdlg.buffer, nullptr);
+    blitpicture(sdlg.playbg, nullptr, sdlg.buffer, nullptr);
     if (!(state->runflags & SF_MAPHIDDEN))
         drawmap(state);
     drawinventory(state);

@@ -4,6 +4,7 @@
 #include "fileio.h"
 #include "sdlgen.h"
 #include "sdlimage.h"
+#include "sdlkeyblit.h"
 #include "sdloutdraw.h"
 #include "SFont.h"
 #include "state.h"
@@ -211,7 +212,7 @@ struct layoutreader {
     {
         SDL_Surface* pic = newpicture(w, h);
         if (tileptr[Empty].opaque[0])
-            SDL_BlitSurface(tileptr[Empty].opaque[0], nullptr, pic, nullptr);
+            blitpicture(tileptr[Empty].opaque[0], nullptr, pic, nullptr);
         copypixels(pic, sx, sy);
         return pic;
     }
@@ -369,7 +370,7 @@ bool cutpicture(const layoutreader& rd, const tileidentry& e, const picture& pic
 void finishtileset()
 {
     SDL_Surface* scratch = newpicture(sdlg.tilewidth, sdlg.tileheight);
-    SDL_BlitSurface(tileptr[Empty].opaque[0], nullptr, scratch, nullptr);
+    blitpicture(tileptr[Empty].opaque[0], nullptr, scratch, nullptr);
     tileptr[ImageTile_3D] = {};
     tileptr[ImageTile_3D].opaque[0] = scratch;
     tileptr[ImageTile_3D].celcount = 1;
@@ -527,7 +528,7 @@ void drawcelpart(SDL_Surface* cel, uint8_t shape, SDL_Surface* dst)
     src.y = static_cast<Sint16>(shape & SHAPE_UP ? sdlg.tileheight : 0);
     src.w = static_cast<Uint16>(sdlg.tilewidth);
     src.h = static_cast<Uint16>(sdlg.tileheight);
-    SDL_BlitSurface(cel, &src, dst, nullptr);
+    blitpicture(cel, &src, dst, nullptr);
 }
 
 const tileimage* cellentry(int id)
@@ -547,7 +548,7 @@ int cellcel(const tileimage* ti, int timer)
 // Empty with the transparent cel i of ti over it, into dst.
 void overempty(const tileimage* ti, int i, SDL_Surface* dst)
 {
-    SDL_BlitSurface(tileptr[Empty].opaque[0], nullptr, dst, nullptr);
+    blitpicture(tileptr[Empty].opaque[0], nullptr, dst, nullptr);
     drawcelpart(ti->transp[i], ti->shape, dst);
 }
 
@@ -638,7 +639,7 @@ SDL_Surface* _getcellimage(SDL_Rect* rect, int top, int bottom, int timer)
     int j = cellcel(bp, timer);
     SDL_Surface* dst = tileptr[ImageTile_3D].opaque[0];
     if (bp->opaque[j])
-        SDL_BlitSurface(bp->opaque[j], nullptr, dst, nullptr);
+        blitpicture(bp->opaque[j], nullptr, dst, nullptr);
     else
         overempty(bp, j, dst);
     drawcelpart(tp->transp[i], tp->shape, dst);
